@@ -1,0 +1,20 @@
+#include "engine/FailWarning.h"
+
+#include <windows.h>
+
+#include "app/PathText.h"
+#include "engine/WarningTexts.h"
+
+void ShowFailWarning(const wchar_t* text)
+{
+    // The box has only an OK button: there is no answer to look at.
+    ::MessageBoxW(nullptr, text, kFailCaption, MB_OK | MB_ICONWARNING);
+}
+
+void ShowRefusedNameWarning(const wchar_t* key)
+{
+    wchar_t text[1024];
+    if (!ComposeText(text, {kRefusedNameBefore, key, kRefusedNameAfter}))
+        ComposeText(text, {key});  // keys are short; this keeps the box naming it
+    ShowFailWarning(text);
+}
