@@ -18,6 +18,14 @@ bool IsRadioKind(int style)
     return style == BS_RADIOBUTTON || style == BS_AUTORADIOBUTTON;
 }
 
+bool IsPushKind(int style)
+{
+    return style == BS_PUSHBUTTON || style == BS_DEFPUSHBUTTON;
+}
+
+// The check bits of BM_GETSTATE and BM_SETCHECK.
+constexpr LRESULT kCheckStateMask = BST_CHECKED | BST_INDETERMINATE;
+
 // The button types this class draws and so turns into owner-drawn ones.
 bool IsDrawnType(LONG_PTR type)
 {
@@ -42,8 +50,10 @@ BOOL CBmpBtnCtrl::SetBitmaps(UINT idNormal, UINT idPressed, UINT idHover, UINT i
 {
     // The kind is the style before owner drawing replaced the button type;
     // later calls would only see BS_OWNERDRAW.
-    if (m_nStyle == kStyleUnknown)
+    if (m_nStyle == kStyleUnknown) {
         m_nStyle = static_cast<int>(GetStyle() & 0xFF);
+        m_bDefault = m_nStyle == BS_DEFPUSHBUTTON;
+    }
     if (IsDrawnType(GetStyle() & BS_TYPEMASK))
         ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW);
 
@@ -174,9 +184,52 @@ bool CBmpBtnCtrl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
         OnMouseHover();
         result = 0;
         return true;
+    case WM_GETDLGCODE:
+        // An owner-drawn button would say only "a button": the dialog manager
+        // would then press the default button on Enter, whichever has the focus.
+        if (!IsPushKind(m_nStyle))
+            return false;
+        result = DLGC_BUTTON | (m_bDefault ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+        return true;
+    case BM_SETSTYLE:
+        if (!IsPushKind(m_nStyle) || !OnSetStyle(wParam, lParam != 0))
+            return false;
+        result = 0;
+        return true;
+    case BM_GETCHECK:
+        if (!IsCheckKind(m_nStyle) && !IsRadioKind(m_nStyle))
+            return false;
+        result = m_nCheck;
+        return true;
+    case BM_SETCHECK:
+        if (!IsCheckKind(m_nStyle) && !IsRadioKind(m_nStyle))
+            return false;
+        SetCheck(static_cast<int>(wParam & kCheckStateMask));
+        result = 0;
+        return true;
+    case BM_GETSTATE:
+        if (!IsCheckKind(m_nStyle) && !IsRadioKind(m_nStyle))
+            return false;
+        // Focus and pushed state are the button's own; the check is ours.
+        result = (DefaultProc(message, wParam, lParam) & ~kCheckStateMask) | (m_nCheck & kCheckStateMask);
+        return true;
     default:
         return win::Button::HandleMessage(message, wParam, lParam, result);
     }
+}
+
+bool CBmpBtnCtrl::OnSetStyle(WPARAM style, bool redraw)
+{
+    // The dialog manager marks the default push button through its type; the
+    // button keeps owner drawing and only remembers the mark, which its faces
+    // do not show.
+    const WPARAM type = style & BS_TYPEMASK;
+    if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON)
+        return false;
+    m_bDefault = type == BS_DEFPUSHBUTTON;
+    if (redraw)
+        InvalidateRect(nullptr, FALSE);
+    return true;
 }
 
 void CBmpBtnCtrl::OnMouseMove()

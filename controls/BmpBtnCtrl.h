@@ -11,6 +11,11 @@
 // time the bitmaps are set. It keeps its own check state, shows a hover face
 // while the mouse is over it, and can take the outline of its normal face,
 // show its own cursor and show a tooltip.
+//
+// Owner drawing hides the kind from the dialog manager and from assistive
+// technology, so the button answers for it: a push button takes part in the
+// dialog's default button (Enter presses the focused push button), and a check
+// box or radio button reports its own check state (BM_GETCHECK, BM_GETSTATE).
 class CBmpBtnCtrl : public win::Button {
 public:
     // m_nStyle before SetBitmaps has captured the kind.
@@ -33,6 +38,12 @@ public:
     virtual void SetCheck(int check);
     // The kind captured by SetBitmaps, kStyleUnknown before.
     virtual int GetButtonStyle() const;
+    // Whether the dialog manager has made this push button the default one.
+    bool IsDefault() const { return m_bDefault; }
+    // A push button whose face shows its meaning as a picture (a cross that
+    // closes) keeps its text as its name for assistive technology but does
+    // not draw it over the picture.
+    void SetCaptionDrawn(bool drawn) { m_bCaptionDrawn = drawn; }
 
     // Shape, cursor and tooltip: none of them is set unless asked for.
     // A key colour (up to 0x00FFFFFF) and inner rectangle give a push button
@@ -61,6 +72,9 @@ private:
     bool OnSetCursor(HWND cursorWindow);
     void OnMouseLeave();
     void OnMouseHover();
+    // BM_SETSTYLE from the dialog manager, which moves the default push
+    // button; false when the request is a real change of the button type.
+    bool OnSetStyle(WPARAM style, bool redraw);
 
     // The bitmap of a face, the normal one when that face was not loaded.
     const CSkinBitmap& FaceBitmap(Face face) const;
@@ -70,6 +84,9 @@ private:
     // The face of a check box or radio button, centred vertically at the
     // left edge after filling the client with the panel colour; its rectangle.
     RECT DrawMarkFace(HDC dc, const RECT& rect, UINT itemState) const;
+    // The focus rectangle of a push button or check box: a tab stop with the
+    // focus, unless the system hides keyboard cues for now.
+    bool ShowsFocusCue(UINT itemState) const;
     COLORREF CaptionColor() const;
     bool HasText() const { return GetWindowTextLength() > 0; }
 
@@ -87,6 +104,8 @@ private:
     HCURSOR m_hPrevCursor = nullptr;
     HCURSOR m_hCursor = nullptr;
     int m_nStyle = kStyleUnknown;
+    bool m_bDefault = false;
+    bool m_bCaptionDrawn = true;
     UINT m_nTipTextId = 0;
     win::ToolTipCtrl m_ToolTip;
 };

@@ -80,6 +80,14 @@ const CSkinBitmap& CBmpBtnCtrl::FaceBitmap(Face face) const
     return bitmap->IsNull() ? m_bmpNormal : *bitmap;
 }
 
+bool CBmpBtnCtrl::ShowsFocusCue(UINT itemState) const
+{
+    // ODS_NOFOCUSRECT: the system hides keyboard cues until the user first
+    // uses the keyboard in the window.
+    return (GetStyle() & WS_TABSTOP) != 0 && IsWindowEnabled() && (itemState & ODS_FOCUS) != 0 &&
+           (itemState & ODS_NOFOCUSRECT) == 0;
+}
+
 COLORREF CBmpBtnCtrl::CaptionColor() const
 {
     return IsWindowEnabled() ? RGB(255, 255, 255) : ::GetSysColor(COLOR_GRAYTEXT);
@@ -135,13 +143,12 @@ void CBmpBtnCtrl::DrawPushFace(HDC dc, RECT rect, UINT itemState) const
     // Without a hover face the focus rectangle gives way while the mouse hovers.
     const bool hoverWithoutFace =
         m_bHover && (itemState & (ODS_SELECTED | ODS_DISABLED)) == 0 && m_bmpHover.IsNull();
-    if (!hoverWithoutFace && (GetStyle() & WS_TABSTOP) != 0 && IsWindowEnabled() &&
-        (itemState & ODS_FOCUS) != 0) {
+    if (!hoverWithoutFace && ShowsFocusCue(itemState)) {
         ::InflateRect(&rect, -1, -1);
         ::DrawFocusRect(dc, &rect);
     }
 
-    const std::wstring text = WindowText(m_hWnd);
+    const std::wstring text = m_bCaptionDrawn ? WindowText(m_hWnd) : std::wstring();
     if (text.empty())
         return;
     win::DCSelection selection(dc);
@@ -187,7 +194,7 @@ void CBmpBtnCtrl::DrawCheckFace(HDC dc, const RECT& rect, UINT itemState) const
         selection.BkMode(TRANSPARENT);
         ::DrawTextW(dc, text.c_str(), -1, &textRect, kMarkTextFormat);
     }
-    if ((GetStyle() & WS_TABSTOP) != 0 && IsWindowEnabled() && (itemState & ODS_FOCUS) != 0) {
+    if (ShowsFocusCue(itemState)) {
         ::InflateRect(&textRect, 2, 1);
         ::DrawFocusRect(dc, &textRect);
     }

@@ -48,6 +48,12 @@ protected:
     // subclassing it. False when there is no such control or it is bound already.
     bool BindControl(int id, SubclassedWindow& control);
 
+    // The push button that Enter presses while the focus is on no push button.
+    void SetDefID(int id) const { SendMessage(DM_SETDEFID, static_cast<WPARAM>(id)); }
+    // Moves the keyboard focus to a control the way Tab does, so that the
+    // dialog manager's default push button follows it.
+    void GotoDlgCtrl(HWND control) const { SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE); }
+
 private:
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -99,7 +99,8 @@ BOOL CSetupDlg::OnInitDialog()
     InitTexts();
     ShapeWindowFromSkin();
     LayoutControls();
-    return TRUE;
+    FocusDefaultButton(m_btnAction);
+    return FALSE;  // the focus has been placed
 }
 
 void CSetupDlg::LoadSkinBitmaps()
@@ -162,6 +163,10 @@ void CSetupDlg::InitTexts()
     m_btnAction.SetWindowText(action.Text());
     m_btnFinish.SetWindowText(finish.Load(IDS_FINISH_BUTTON));
     m_btnCancel.SetWindowText(cancel.Load(IDS_CANCEL_BUTTON));
+    // The close button shows a cross; its text is only its name for screen
+    // readers. Before the work it cancels, afterwards it ends without launching.
+    m_btnClose.SetWindowText(cancel.Text());
+    m_btnClose.SetCaptionDrawn(false);
 
     m_lblHeading.SetText(heading.Text())
         .SetTextColor(kBandTextColor)
@@ -224,6 +229,12 @@ void CSetupDlg::OnCancel()
 void CSetupDlg::OnCloseButton()
 {
     SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void CSetupDlg::FocusDefaultButton(const CBmpBtnCtrl& button)
+{
+    SetDefID(button.GetDlgCtrlID());
+    GotoDlgCtrl(button);
 }
 
 bool CSetupDlg::OnPaint()

@@ -19,6 +19,11 @@ enum class WorkOutcome {
 // move the wizard on; Finish ends it with IDOK, Cancel and the close button
 // with IDCANCEL.
 //
+// The keyboard reaches everything the mouse does: Tab visits the enabled
+// buttons and the check box in the order they appear, each phase puts the
+// focus on its default button (the action, then Finish) so that Enter presses
+// it, and Escape does what the close button does.
+//
 // The members are split over files by concern: SetupDlg.cpp (construction,
 // texts, layout, the user's buttons), SetupProgress.cpp (the worker's
 // messages and the progress timer), SetupSkin.cpp (the window's shape,
@@ -43,6 +48,8 @@ private:
     void InitTexts();
     void LayoutControls();
     void OnCloseButton();
+    // Makes the phase's default button the one Enter presses and gives it the focus.
+    void FocusDefaultButton(const CBmpBtnCtrl& button);
     bool OnPaint();
     HICON OnQueryDragIcon() const { return m_hIcon; }
 

@@ -116,6 +116,7 @@ void CSetupDlg::ShowFinishButtons()
     m_btnCancel.EnableWindow(FALSE);
     m_btnClose.EnableWindow(TRUE);
     m_btnFinish.ShowWindow(SW_SHOW);
+    FocusDefaultButton(m_btnFinish);
 }
 
 void CSetupDlg::OnTimer(UINT_PTR id)
