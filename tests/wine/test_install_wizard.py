@@ -66,8 +66,9 @@ class InstallWizardTest(unittest.TestCase):
         self.assertEqual(strings[1], ready[ACTION].text)
         self.assertEqual(strings[2], ready[CANCEL].text)
         self.assertEqual(strings[20], ready[LAUNCH].text)
-        # The check box is the only tab stop.
-        self.assertEqual([wizard.LAUNCH], [c.id for c in ready.controls.values() if c.style & WS_TABSTOP])
+        # Every button and the check box are tab stops, the labels and the bar are not.
+        self.assertEqual(sorted([wizard.CLOSE, wizard.LAUNCH, wizard.ACTION, wizard.FINISH, wizard.CANCEL]),
+                         sorted(c.id for c in ready.controls.values() if c.style & WS_TABSTOP))
         # The buttons have the sizes of their faces.
         self.assertEqual((111, 22), (ready[ACTION].w, ready[ACTION].h))
         self.assertEqual((20, 17), (ready[CLOSE].w, ready[CLOSE].h))
