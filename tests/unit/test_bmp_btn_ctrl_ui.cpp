@@ -307,6 +307,69 @@ TEST_F(BmpBtnCtrlTest, ATooltipTakesItsTextFromTheResourcesOnHover)
     EXPECT_FALSE(push.PreTranslateMessage(&move));  // relayed, not consumed
 }
 
+TEST_F(BmpBtnCtrlTest, PushButtonsTakePartInTheDefaultButtonAndStayOwnerDrawn)
+{
+    CBmpBtnCtrl& action = AddButton(BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 10, 111, 22);
+    CBmpBtnCtrl& cancel = AddButton(BS_PUSHBUTTON | WS_TABSTOP, 130, 10, 111, 22);
+    CBmpBtnCtrl& check = AddButton(BS_AUTOCHECKBOX | WS_TABSTOP, 10, 50, 180, 24);
+    for (CBmpBtnCtrl* button : {&action, &cancel})
+        button->SetBitmaps(IDB_BUTTON_NORMAL, IDB_BUTTON_PRESSED, IDB_BUTTON_HOVER, 0, 0, 0);
+    check.SetBitmaps(IDB_CHECK_CLEAR, 0, 0, IDB_CHECK_TICKED, 0, 0);
+
+    // The button type of the template tells which starts as the default; a
+    // check box is no push button for the dialog manager.
+    EXPECT_EQ(action.SendMessage(WM_GETDLGCODE), DLGC_BUTTON | DLGC_DEFPUSHBUTTON);
+    EXPECT_EQ(cancel.SendMessage(WM_GETDLGCODE), DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON);
+    EXPECT_EQ(check.SendMessage(WM_GETDLGCODE) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON), 0);
+
+    // The dialog manager moves the mark with BM_SETSTYLE, as when the focus
+    // moves from one push button to the other; owner drawing stays.
+    action.SendMessage(BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    cancel.SendMessage(BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    EXPECT_FALSE(action.IsDefault());
+    EXPECT_TRUE(cancel.IsDefault());
+    EXPECT_EQ(cancel.SendMessage(WM_GETDLGCODE), DLGC_BUTTON | DLGC_DEFPUSHBUTTON);
+    for (CBmpBtnCtrl* button : {&action, &cancel}) {
+        EXPECT_EQ(button->GetStyle() & BS_TYPEMASK, BS_OWNERDRAW);
+        EXPECT_TRUE(ShowsFace(*button, IDB_BUTTON_NORMAL));
+    }
+}
+
+TEST_F(BmpBtnCtrlTest, ACheckBoxAnswersWithItsOwnCheckState)
+{
+    CBmpBtnCtrl& check = AddButton(BS_AUTOCHECKBOX | WS_TABSTOP, 10, 10, 180, 24, L"Launch");
+    check.SetBitmaps(IDB_CHECK_CLEAR, IDB_CHECK_CLEAR, IDB_CHECK_CLEAR, IDB_CHECK_TICKED, 0, 0);
+    check.FitToBitmap(10, 10);
+    EXPECT_EQ(check.SendMessage(BM_GETCHECK), BST_UNCHECKED);
+    check.SetCheck(1);
+    EXPECT_EQ(check.SendMessage(BM_GETCHECK), BST_CHECKED);
+    EXPECT_EQ(check.SendMessage(BM_GETSTATE) & BST_CHECKED, BST_CHECKED);
+    check.SendMessage(BM_CLICK);
+    EXPECT_EQ(check.SendMessage(BM_GETCHECK), BST_UNCHECKED);
+
+    // Set from outside, the box shows it.
+    check.SendMessage(BM_SETCHECK, BST_CHECKED);
+    EXPECT_EQ(check.GetCheck(), 1);
+    EXPECT_TRUE(ShowsFace(check, IDB_CHECK_TICKED, 2));
+
+    // The focus stays the button's own part of the state.
+    ::SetFocus(check);
+    EXPECT_EQ(check.SendMessage(BM_GETSTATE) & (BST_FOCUS | BST_CHECKED), BST_FOCUS | BST_CHECKED);
+}
+
+TEST_F(BmpBtnCtrlTest, APictureButtonKeepsItsTextWithoutDrawingIt)
+{
+    CBmpBtnCtrl& close = AddButton(BS_PUSHBUTTON, 10, 10, 50, 20, L"WWW");
+    close.SetBitmaps(IDB_CLOSE_NORMAL, IDB_CLOSE_NORMAL, IDB_CLOSE_HOVER, 0, IDB_CLOSE_DISABLED, 0);
+    close.FitToBitmap(0, 0);
+    EXPECT_FALSE(ShowsFace(close, IDB_CLOSE_NORMAL));  // the caption over the cross
+    close.SetCaptionDrawn(false);
+    EXPECT_TRUE(ShowsFace(close, IDB_CLOSE_NORMAL));
+    wchar_t text[8] = {};
+    close.GetWindowText(text, 8);
+    EXPECT_STREQ(text, L"WWW");
+}
+
 TEST_F(BmpBtnCtrlTest, AKindTheClassDoesNotDrawStaysBlank)
 {
     CBmpBtnCtrl& leftText = AddButton(BS_AUTOCHECKBOX | BS_LEFTTEXT, 10, 10, 180, 24);
