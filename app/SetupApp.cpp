@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "app/ExitCodes.h"
-#include "app/Globals.h"
-#include "app/LanguageLibrary.h"
-#include "app/PathText.h"
-#include "app/PlatformProbes.h"
 #include "app/SetupCommandLineInfo.h"
+#include "core/Globals.h"
+#include "core/LanguageLibrary.h"
+#include "core/PathText.h"
+#include "core/PlatformProbes.h"
 #include "engine/SelfRemovalBatch.h"
 #include "engine/SilentInstall.h"
 #include "wizard/SetupDlg.h"

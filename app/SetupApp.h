@@ -1,5 +1,5 @@
 #pragma once
-#include "app/SetupConfig.h"
+#include "core/SetupConfig.h"
 #include "win/Application.h"
 
 // The application object of setup.exe: the only place where a run starts and

@@ -1,6 +1,6 @@
 #include "app/SetupCommandLineInfo.h"
 
-#include "app/PathText.h"
+#include "core/PathText.h"
 
 void CSetupCommandLineInfo::ParseParam(const wchar_t* pszParam, BOOL /*bFlag*/, BOOL /*bLast*/)
 {

@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "app/PathText.h"
+#include "core/PathText.h"
 
 namespace {
 

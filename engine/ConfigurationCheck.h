@@ -1,5 +1,5 @@
 #pragma once
-#include "app/SetupConfig.h"
+#include "core/SetupConfig.h"
 
 // setup.ini values that become file or folder names must each be one plain
 // name, or the installation would land elsewhere than its folder name says

@@ -3,12 +3,12 @@
 #include <cwchar>
 #include <initializer_list>
 
-#include "app/Globals.h"
-#include "app/PathText.h"
-#include "app/PlatformProbes.h"
+#include "core/FileOperations.h"
+#include "core/Globals.h"
+#include "core/PathText.h"
+#include "core/PlatformProbes.h"
 #include "engine/ConfigurationCheck.h"
 #include "engine/FailWarning.h"
-#include "engine/FileOperations.h"
 #include "engine/FileTables.h"
 #include "engine/HelperProcesses.h"
 #include "engine/RegistryKeys.h"

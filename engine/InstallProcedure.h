@@ -1,5 +1,5 @@
 #pragma once
-#include "app/SetupConfig.h"
+#include "core/SetupConfig.h"
 
 // Installs the managed application from sourceDir (the distribution folder,
 // ending in a backslash) as config describes. True when no failure was met: no

@@ -1,7 +1,7 @@
 #include "engine/RegistryKeys.h"
 
-#include "app/Globals.h"
-#include "app/PathText.h"
+#include "core/Globals.h"
+#include "core/PathText.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "app/PathText.h"
+#include "core/PathText.h"
 
 namespace {
 

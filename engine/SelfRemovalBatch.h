@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/SetupConfig.h"
+#include "core/SetupConfig.h"
 
 // Writes the script that removes the uninstaller's own folder once the
 // uninstaller has ended, and starts it hidden. setupDir is the folder of the

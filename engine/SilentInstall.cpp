@@ -1,6 +1,6 @@
 #include "engine/SilentInstall.h"
 
-#include "app/PathText.h"
+#include "core/PathText.h"
 #include "engine/ConfigurationCheck.h"
 #include "engine/HelperProcesses.h"
 #include "engine/InstallProcedure.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/SetupConfig.h"
+#include "core/SetupConfig.h"
 
 // Installs from the distribution folder sourceDir (ending in a backslash)
 // without any window of its own, then starts the application when setup.ini

@@ -1,7 +1,7 @@
 #include "engine/UninstallProcedure.h"
 
-#include "app/Globals.h"
-#include "app/PathText.h"
+#include "core/Globals.h"
+#include "core/PathText.h"
 #include "engine/ConfigurationCheck.h"
 #include "engine/FileTables.h"
 #include "engine/HelperProcesses.h"

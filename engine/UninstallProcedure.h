@@ -1,5 +1,5 @@
 #pragma once
-#include "app/SetupConfig.h"
+#include "core/SetupConfig.h"
 
 // Removes what the install placed, entirely silently. The Uninstall folder,
 // where the running uninstaller lives, is left for the self-removal script.

@@ -1,7 +1,7 @@
 #pragma once
 #include <windows.h>
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 
 // One text of the language library, read by string id into a buffer of a
 // fixed size: texts longer than the buffer are cut to Capacity - 1 characters.

@@ -4,9 +4,9 @@
 
 #include <cwchar>
 
-#include "app/Globals.h"
-#include "app/PathText.h"
-#include "app/SetupConfig.h"
+#include "core/Globals.h"
+#include "core/PathText.h"
+#include "core/SetupConfig.h"
 #include "resource.h"
 #include "win/DeviceContext.h"
 #include "win/ResourceModule.h"

@@ -1,7 +1,7 @@
 #include "wizard/SetupThread.h"
 
-#include "app/PathText.h"
-#include "app/SetupConfig.h"
+#include "core/PathText.h"
+#include "core/SetupConfig.h"
 #include "engine/InstallProcedure.h"
 #include "engine/UninstallProcedure.h"
 

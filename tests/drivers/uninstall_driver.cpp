@@ -7,10 +7,10 @@
 
 #include <cstdio>
 
-#include "app/Globals.h"
-#include "app/PathText.h"
-#include "app/PlatformProbes.h"
-#include "app/SetupConfig.h"
+#include "core/Globals.h"
+#include "core/PathText.h"
+#include "core/PlatformProbes.h"
+#include "core/SetupConfig.h"
 #include "engine/SelfRemovalBatch.h"
 #include "engine/UninstallProcedure.h"
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "engine/InstallProcedure.h"
 
 namespace {

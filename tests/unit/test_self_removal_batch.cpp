@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/Globals.h"
-#include "app/PathText.h"
-#include "app/SetupConfig.h"
-#include "support/ini_folder.h"
+#include "core/Globals.h"
+#include "core/PathText.h"
+#include "core/SetupConfig.h"
 #include "engine/SelfRemovalBatch.h"
+#include "support/ini_folder.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Globals.h"
-#include "app/PathText.h"
-#include "app/SetupConfig.h"
+#include "core/Globals.h"
+#include "core/PathText.h"
+#include "core/SetupConfig.h"
 #include "support/ini_folder.h"
 
 namespace {

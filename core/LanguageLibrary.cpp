@@ -1,9 +1,9 @@
-#include "app/LanguageLibrary.h"
+#include "core/LanguageLibrary.h"
 
 #include <cwchar>
 
-#include "app/PathText.h"
-#include "engine/FileOperations.h"
+#include "core/FileOperations.h"
+#include "core/PathText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/Globals.h"
+#include "core/Globals.h"
 
 HMODULE g_hLangLib = nullptr;
 BOOL g_bIsWow64 = FALSE;

@@ -1,4 +1,4 @@
-#include "engine/FileOperations.h"
+#include "core/FileOperations.h"
 
 #include <windows.h>
 

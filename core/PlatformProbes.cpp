@@ -1,4 +1,4 @@
-#include "app/PlatformProbes.h"
+#include "core/PlatformProbes.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "app/SetupConfig.h"
+#include "core/SetupConfig.h"
 
 #include <cstring>
 
-#include "app/Globals.h"
-#include "app/PathText.h"
+#include "core/Globals.h"
+#include "core/PathText.h"
 
 namespace {
 
