@@ -7,30 +7,38 @@ using IsWow64ProcessFunction = BOOL(WINAPI*)(HANDLE, PBOOL);
 const wchar_t kCompatPersistedKey[] =
     L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Compatibility Assistant\\Persisted";
 
-}  // namespace
-
-BOOL IsRunningUnderWow64()
+bool IsRunningUnderWow64()
 {
     HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
     if (kernel == nullptr)
-        return FALSE;
+        return false;
     auto isWow64Process = reinterpret_cast<IsWow64ProcessFunction>(
         reinterpret_cast<void*>(::GetProcAddress(kernel, "IsWow64Process")));
     if (isWow64Process == nullptr)
-        return FALSE;
+        return false;
     // A failing call leaves the flag at FALSE, which is the answer then.
     BOOL isWow64 = FALSE;
     isWow64Process(::GetCurrentProcess(), &isWow64);
-    return isWow64;
+    return isWow64 != FALSE;
 }
 
-BOOL IsWindowsNT6()
+bool IsWindowsNT6()
 {
     OSVERSIONINFOW version = {};
     version.dwOSVersionInfoSize = sizeof(version);
     if (!::GetVersionExW(&version))
-        return FALSE;
+        return false;
     return version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion == 6;
+}
+
+}  // namespace
+
+PlatformFacts ProbePlatform()
+{
+    PlatformFacts facts;
+    facts.bIsWow64 = IsRunningUnderWow64();
+    facts.bIsNT6 = IsWindowsNT6();
+    return facts;
 }
 
 void MarkCompatPersisted(const wchar_t* programPath)

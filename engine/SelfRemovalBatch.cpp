@@ -88,19 +88,8 @@ bool WriteWholeFile(const wchar_t* path, const std::string& bytes)
 
 }  // namespace
 
-bool ComposeBatchFolder(const SetupConfig& config, const wchar_t* setupDir,
-                        wchar_t (&batchDir)[MAX_PATH])
+bool ComposeBatchFolder(const SetupConfig& config, wchar_t (&batchDir)[MAX_PATH])
 {
-    batchDir[0] = L'\0';
-    wchar_t iniPath[MAX_PATH] = {};
-    if (!ComposeText(iniPath, {setupDir, kSetupIniFileName}))
-        return false;
-    wchar_t folderName[MAX_PATH] = {};
-    if (::GetPrivateProfileStringW(kSectionCustomizedSetting, kKeyAppFolderName, kDefaultAppFolderName, folderName,
-                                   MAX_PATH, iniPath) > 0)
-        return ComposeInstallDir(folderName, batchDir);
-    // An empty name composes no folder; the install folder the configuration
-    // holds is the one the default composition gives for a consistent install.
     return ComposeText(batchDir, {config.szInstallDir}) && batchDir[0] != L'\0';
 }
 
@@ -147,10 +136,11 @@ bool ComposeSelfRemovalScript(const wchar_t* installDir, const wchar_t* batchFil
     return ConvertExactly(text, codePage, script);
 }
 
-bool WriteSelfRemovalBatch(const SetupConfig& config, const wchar_t* setupDir)
+bool WriteSelfRemovalBatch(const CRunState& run)
 {
+    const SetupConfig& config = run.Config();
     wchar_t batchDir[MAX_PATH] = {};
-    if (!ComposeBatchFolder(config, setupDir, batchDir))
+    if (!ComposeBatchFolder(config, batchDir))
         return false;
     wchar_t batchFile[MAX_PATH] = {};
     if (!ComposeText(batchFile, {batchDir, L"\\", kBatchFileName}))

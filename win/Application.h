@@ -8,12 +8,11 @@ namespace win {
 // straight on to ExitInstance, whose result is the process exit code.
 class Application {
 public:
-    Application();
-    virtual ~Application();
+    Application() = default;
+    virtual ~Application() = default;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    static Application* Instance();
     HINSTANCE ResourceHandle() const { return m_hInstance; }
 
     // Runs the program: InitInstance, then ExitInstance; the result is the exit code.

@@ -3,8 +3,10 @@
 
 #include "controls/BmpBtnCtrl.h"
 #include "controls/SkinLabel.h"
+#include "core/RunState.h"
 #include "win/Dialog.h"
 #include "win/ProgressCtrl.h"
+#include "wizard/SetupThread.h"
 
 // How the work of a wizard run ended.
 enum class WorkOutcome {
@@ -25,10 +27,13 @@ enum class WorkOutcome {
 // background and dragging).
 class CSetupDlg : public win::Dialog {
 public:
-    CSetupDlg(const wchar_t* sourceDir, BOOL bUninstall, HWND parent);
+    // The wizard of the run's install, or of its uninstall with bUninstall.
+    CSetupDlg(const CRunState& run, bool bUninstall, HWND parent);
     ~CSetupDlg() override;
 
     WorkOutcome Outcome() const { return m_outcome; }
+    // Finish was pressed after a successful install with the launch box ticked.
+    bool LaunchRequested() const { return m_bLaunchRequested; }
 
 protected:
     void DoDataExchange() override;
@@ -62,12 +67,12 @@ private:
     BOOL OnEraseBkgnd(HDC dc);
     void OnLButtonDown(UINT flags, POINT point);
 
+    const CRunState& m_run;
     BITMAP m_bmSkin;
     HBITMAP m_hSkin;
-    wchar_t m_szSourceDir[MAX_PATH];
     wchar_t m_szTitle[MAX_PATH];
-    BOOL m_bUninstall;
-    BOOL m_bInstallDone;
+    bool m_bUninstall;
+    bool m_bInstallDone;
     CBmpBtnCtrl m_chkLaunch;
     CBmpBtnCtrl m_btnClose;
     CSkinLabel m_lblTitle;
@@ -85,4 +90,8 @@ private:
     // nothing may end the wizard meanwhile.
     bool m_bWorking = false;
     WorkOutcome m_outcome = WorkOutcome::NotStarted;
+    bool m_bLaunchRequested = false;
+    // What the worker works on; it lives as long as the wizard, which cannot
+    // end while the work runs.
+    SetupThreadParam m_workerInput = {};
 };

@@ -7,9 +7,9 @@
 
 #include <cstdio>
 
-#include "core/Globals.h"
 #include "core/PathText.h"
 #include "core/PlatformProbes.h"
+#include "core/RunState.h"
 #include "core/SetupConfig.h"
 #include "engine/SelfRemovalBatch.h"
 #include "engine/UninstallProcedure.h"
@@ -23,13 +23,14 @@ int wmain()
     wchar_t setupDir[MAX_PATH] = {};
     GetPathDirectory(modulePath, setupDir);
 
-    g_bIsWow64 = IsRunningUnderWow64();
-    g_bIsNT6 = IsWindowsNT6();
+    const PlatformFacts platform = ProbePlatform();
     SetupConfig config;
-    ReadSetupConfig(setupDir, config);
+    ReadSetupConfig(setupDir, platform, config);
+    CRunLog log;
+    const CRunState run(setupDir, platform, config, true, log);
 
-    const bool ran = RunUninstall(config);
-    const bool started = ran && WriteSelfRemovalBatch(config, setupDir);
+    const bool ran = RunUninstall(run);
+    const bool started = ran && WriteSelfRemovalBatch(run);
     std::printf("uninstall=%s script=%s\n", ran ? "ran" : "refused", started ? "started" : "none");
     std::fflush(stdout);
     return 0;

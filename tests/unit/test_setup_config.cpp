@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "core/Globals.h"
 #include "core/PathText.h"
 #include "core/SetupConfig.h"
 #include "support/ini_folder.h"
@@ -21,10 +20,11 @@ std::wstring ExpectedInstallDir(const wchar_t* programFiles, const wchar_t* fold
     return std::wstring(parent) + programFiles + L"\\" + folder;
 }
 
-class SetupConfigTest : public testing::Test {
-protected:
-    void TearDown() override { g_bIsWow64 = FALSE; }
-};
+// A 64-bit Windows seen from a native program, and from a 32-bit one.
+const PlatformFacts kNative = {};
+const PlatformFacts kWow64 = {true, false};
+
+class SetupConfigTest : public testing::Test {};
 
 }  // namespace
 
@@ -32,7 +32,7 @@ TEST_F(SetupConfigTest, NoFileGivesTheDefaults)
 {
     IniFolder folder(nullptr);
     SetupConfig config;
-    ASSERT_TRUE(ReadSetupConfig(folder.Dir(), config));
+    ASSERT_TRUE(ReadSetupConfig(folder.Dir(), kNative, config));
     EXPECT_EQ(ExpectedInstallDir(L"Program Files", L"ZTA470"), config.szInstallDir);
     EXPECT_STREQ(L"ZTA470", config.szAppFolderName);
     EXPECT_STREQ(L"RIDoreDizor.exe", config.szAppFileName);
@@ -45,9 +45,8 @@ TEST_F(SetupConfigTest, NoFileGivesTheDefaults)
 TEST_F(SetupConfigTest, Wow64UsesProgramFilesX86)
 {
     IniFolder folder(nullptr);
-    g_bIsWow64 = TRUE;
     SetupConfig config;
-    ASSERT_TRUE(ReadSetupConfig(folder.Dir(), config));
+    ASSERT_TRUE(ReadSetupConfig(folder.Dir(), kWow64, config));
     EXPECT_EQ(ExpectedInstallDir(L"Program Files (x86)", L"ZTA470"), config.szInstallDir);
 }
 
@@ -57,7 +56,7 @@ TEST_F(SetupConfigTest, ValuesAreReadWithCaseInsensitiveNames)
                      "launchapinsilentmode=5\r\n[STARTUP]\r\nappname=Tool\r\ncompanyname=Acme Inc.\r\n"
                      "VERSION=2.1\r\n");
     SetupConfig config;
-    ASSERT_TRUE(ReadSetupConfig(folder.Dir(), config));
+    ASSERT_TRUE(ReadSetupConfig(folder.Dir(), kNative, config));
     EXPECT_EQ(ExpectedInstallDir(L"Program Files", L"Acme"), config.szInstallDir);
     EXPECT_STREQ(L"Acme", config.szAppFolderName);
     EXPECT_STREQ(L"acme.exe", config.szAppFileName);
@@ -71,7 +70,7 @@ TEST_F(SetupConfigTest, EmptyValuesLeaveTheirFieldsEmpty)
 {
     IniFolder folder("[Customized_Setting]\r\nAPPFolderName=\r\n[Startup]\r\nVersion=\r\nAppName=\r\n");
     SetupConfig config;
-    ReadSetupConfig(folder.Dir(), config);
+    ReadSetupConfig(folder.Dir(), kNative, config);
     EXPECT_STREQ(L"", config.szAppFolderName);
     EXPECT_STREQ(L"", config.szInstallDir);
     EXPECT_STREQ(L"", config.szVersion);
@@ -94,7 +93,7 @@ TEST_F(SetupConfigTest, LaunchFlagFromIntegerValues)
     for (const auto& c : cases) {
         IniFolder folder(c.ini);
         SetupConfig config;
-        ReadSetupConfig(folder.Dir(), config);
+        ReadSetupConfig(folder.Dir(), kNative, config);
         EXPECT_EQ(c.expected, config.bLaunchInSilentMode) << c.ini;
     }
 }
@@ -102,9 +101,9 @@ TEST_F(SetupConfigTest, LaunchFlagFromIntegerValues)
 TEST_F(SetupConfigTest, InstallFolderUnderTheParentOfTheWindowsFolder)
 {
     wchar_t installDir[MAX_PATH] = {};
-    ASSERT_TRUE(ComposeInstallDirUnder(L"D:\\OS\\Windows", L"ZTA470", installDir));
+    ASSERT_TRUE(ComposeInstallDirUnder(kNative, L"D:\\OS\\Windows", L"ZTA470", installDir));
     EXPECT_STREQ(L"D:\\OS\\Program Files\\ZTA470", installDir);
-    ASSERT_TRUE(ComposeInstallDirUnder(L"C:\\Windows", L"ZTA470", installDir));
+    ASSERT_TRUE(ComposeInstallDirUnder(kNative, L"C:\\Windows", L"ZTA470", installDir));
     EXPECT_STREQ(L"C:\\Program Files\\ZTA470", installDir);
 }
 
@@ -112,12 +111,12 @@ TEST_F(SetupConfigTest, PathsThatDoNotFitAreRefusedNotCut)
 {
     const std::wstring longName(250, L'n');
     wchar_t installDir[MAX_PATH] = {};
-    EXPECT_FALSE(ComposeInstallDirUnder(L"C:\\Windows", longName.c_str(), installDir));
+    EXPECT_FALSE(ComposeInstallDirUnder(kNative, L"C:\\Windows", longName.c_str(), installDir));
     EXPECT_STREQ(L"", installDir);
 
     const std::wstring longSetupDir = L"C:\\" + std::wstring(252, L'd') + L"\\";
     SetupConfig config;
-    EXPECT_FALSE(ReadSetupConfig(longSetupDir.c_str(), config));
+    EXPECT_FALSE(ReadSetupConfig(longSetupDir.c_str(), kNative, config));
     EXPECT_STREQ(L"", config.szInstallDir);
     EXPECT_STREQ(L"", config.szAppName);
 }
