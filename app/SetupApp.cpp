@@ -6,7 +6,6 @@
 #include "core/PathText.h"
 #include "core/PlatformProbes.h"
 #include "core/SetupConfig.h"
-#include "engine/SelfRemovalBatch.h"
 #include "engine/SilentInstall.h"
 #include "wizard/SetupDlg.h"
 
@@ -68,10 +67,9 @@ BOOL CSetupApp::InitInstance()
     const bool configRead = ReadSetupConfig(setupDir, platform, config);
     m_run.emplace(setupDir, platform, config, configRead, m_log);
 
-    bool uninstall = false;
     if (commandLine.m_nParams >= 1) {
         if (commandLine.m_bDelPkg) {
-            uninstall = true;
+            m_uninstall.emplace(*m_run);
         } else if (commandLine.m_bSilent) {
             SetExitCode(SilentInstall(*m_run) ? kExitSuccess : kExitInstallFailure);
             return FALSE;
@@ -85,11 +83,8 @@ BOOL CSetupApp::InitInstance()
     }
     m_run->SetLanguageLibrary(m_languageLibrary.Get());
 
-    CSetupDlg wizard(*m_run, uninstall, nullptr);
+    CSetupDlg wizard(*m_run, m_uninstall ? &*m_uninstall : nullptr, nullptr);
     const INT_PTR result = wizard.DoModal();
-    // A failed uninstall is one the procedure refused (a configuration it
-    // cannot work on) and so touched nothing: the uninstaller must stay.
-    m_bUninstallRan = uninstall && wizard.Outcome() == WorkOutcome::Succeeded;
     SetExitCode(ExitCodeOf(result, wizard.Outcome()));
     if (result == IDOK && wizard.LaunchRequested())
         LaunchInstalledApplication(m_run->Config());
@@ -104,10 +99,7 @@ int CSetupApp::ExitInstance()
     if (m_run)
         m_run->SetLanguageLibrary(nullptr);
     m_languageLibrary.Reset();
-    // Only after the uninstall procedure ran: a cancelled uninstall keeps its
-    // uninstaller. Without a script the Uninstall folder simply stays, which
-    // nothing at exit could mend.
-    if (m_bUninstallRan)
-        WriteSelfRemovalBatch(*m_run);
+    if (m_uninstall)
+        m_uninstall->RemoveUninstaller();
     return win::Application::ExitInstance();
 }

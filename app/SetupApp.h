@@ -3,6 +3,7 @@
 
 #include "core/RunLog.h"
 #include "core/RunState.h"
+#include "engine/UninstallCourse.h"
 #include "win/Application.h"
 #include "win/OwnedHandle.h"
 
@@ -23,7 +24,6 @@ private:
     CRunLog m_log;
     std::optional<CRunState> m_run;
     win::Module m_languageLibrary;
-    // The uninstall procedure ran in this process: only then may the
-    // uninstaller remove its own folder at exit.
-    bool m_bUninstallRan = false;
+    // The course of a run that uninstalls: its end comes at exit.
+    std::optional<CUninstallCourse> m_uninstall;
 };

@@ -2,12 +2,11 @@
 
 #include <windows.h>
 
+#include "win/OwnedHandle.h"
+
 bool PathExists(const wchar_t* path)
 {
     WIN32_FIND_DATAW found = {};
-    HANDLE search = ::FindFirstFileW(path, &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return false;
-    ::FindClose(search);
-    return true;
+    const win::FileSearch search(::FindFirstFileW(path, &found));
+    return !search.IsNull();
 }

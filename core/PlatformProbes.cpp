@@ -1,5 +1,7 @@
 #include "core/PlatformProbes.h"
 
+#include "win/OwnedHandle.h"
+
 namespace {
 
 using IsWow64ProcessFunction = BOOL(WINAPI*)(HANDLE, PBOOL);
@@ -43,12 +45,11 @@ PlatformFacts ProbePlatform()
 
 void MarkCompatPersisted(const wchar_t* programPath)
 {
-    HKEY key = nullptr;
+    win::RegistryKey key;
     if (::RegCreateKeyExW(HKEY_CURRENT_USER, kCompatPersistedKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                          KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+                          KEY_WRITE, nullptr, key.Receive(), nullptr) != ERROR_SUCCESS)
         return;  // no mark, and nothing to tell: the run goes on as before
     const DWORD persisted = 1;
-    ::RegSetValueExW(key, programPath, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&persisted),
+    ::RegSetValueExW(key.Get(), programPath, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&persisted),
                      sizeof(persisted));
-    ::RegCloseKey(key);
 }

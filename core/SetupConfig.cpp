@@ -1,6 +1,5 @@
 #include "core/SetupConfig.h"
 
-#include <cwchar>
 #include <string>
 
 #include "core/IniFile.h"
@@ -8,13 +7,16 @@
 
 namespace {
 
-// Copies one text value into its field; the field keeps its zeroes when the
-// value is empty, and a value longer than the field is cut to fit.
-void CopyText(const std::wstring& value, wchar_t (&field)[MAX_PATH])
+// Copies the value of key into its field. A value longer than the field
+// leaves the field empty and is recorded as the configuration's first
+// overlong one. True when the value fits.
+bool CopyText(const std::wstring& value, const wchar_t* key, wchar_t (&field)[MAX_PATH], SetupConfig& config)
 {
-    const size_t length = value.size() < MAX_PATH ? value.size() : MAX_PATH - 1;
-    std::wmemcpy(field, value.data(), length);
-    field[length] = L'\0';
+    if (ComposeText(field, {value.c_str()}))
+        return true;
+    if (config.pszOverlongKey == nullptr)
+        config.pszOverlongKey = key;
+    return false;
 }
 
 }  // namespace
@@ -51,14 +53,17 @@ bool ReadSetupConfig(const wchar_t* setupDir, const PlatformFacts& platform, Set
 
     bool fits = true;
     const std::wstring folderName = ini.Text(kSectionCustomizedSetting, kKeyAppFolderName, kDefaultAppFolderName);
+    // A folder name longer than its field leaves no install folder either.
     if (!folderName.empty()) {
-        CopyText(folderName, config.szAppFolderName);
-        fits = ComposeInstallDir(platform, config.szAppFolderName, config.szInstallDir);
+        fits = CopyText(folderName, kKeyAppFolderName, config.szAppFolderName, config) &&
+               ComposeInstallDir(platform, config.szAppFolderName, config.szInstallDir);
     }
-    CopyText(ini.Text(kSectionCustomizedSetting, L"APPFileName", L"RIDoreDizor.exe"), config.szAppFileName);
-    CopyText(ini.Text(kSectionStartup, kKeyAppName, kDefaultAppName), config.szAppName);
-    CopyText(ini.Text(kSectionStartup, L"CompanyName", L"Quorvel Technology Corp."), config.szCompanyName);
-    CopyText(ini.Text(kSectionStartup, L"Version", L"1.00.00"), config.szVersion);
+    CopyText(ini.Text(kSectionCustomizedSetting, L"APPFileName", L"RIDoreDizor.exe"), L"APPFileName",
+             config.szAppFileName, config);
+    CopyText(ini.Text(kSectionStartup, kKeyAppName, kDefaultAppName), kKeyAppName, config.szAppName, config);
+    CopyText(ini.Text(kSectionStartup, L"CompanyName", L"Quorvel Technology Corp."), L"CompanyName",
+             config.szCompanyName, config);
+    CopyText(ini.Text(kSectionStartup, L"Version", L"1.00.00"), L"Version", config.szVersion, config);
     config.bLaunchInSilentMode = ini.Number(kSectionCustomizedSetting, L"LaunchAPInSilentMode", 0) != 0;
     return fits;
 }

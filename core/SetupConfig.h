@@ -23,6 +23,10 @@ struct SetupConfig {
     wchar_t szAppFolderName[MAX_PATH] = {};  // "APPFolderName": last level of szInstallDir
     wchar_t szVersion[MAX_PATH] = {};        // "Version"
     bool bLaunchInSilentMode = false;        // "LaunchAPInSilentMode" not 0
+    // The first key whose value does not fit its field, which is then left
+    // empty; null when every value fits. A value cut to fit could name
+    // another file, window or program, so the whole configuration is refused.
+    const wchar_t* pszOverlongKey = nullptr;
 };
 
 // Reads setupDir + "setup.ini" (setupDir ends with a backslash) into config,

@@ -56,3 +56,10 @@ const wchar_t* FindUnusableNameKey(const SetupConfig& config)
         return L"AppName";
     return nullptr;
 }
+
+const wchar_t* FindRefusedKey(const SetupConfig& config)
+{
+    if (config.pszOverlongKey != nullptr)
+        return config.pszOverlongKey;
+    return FindUnusableNameKey(config);
+}

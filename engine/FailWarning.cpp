@@ -12,12 +12,26 @@ void ShowFailWarning(const CRunState& run, const wchar_t* text)
     ::MessageBoxW(nullptr, text, kFailCaption, MB_OK | MB_ICONWARNING);
 }
 
-void ShowRefusedNameWarning(const CRunState& run, const wchar_t* key)
+namespace {
+
+// The text around a key's name. The key is one of a few short names, so the
+// text fits; should it not, the box still names the key.
+void ShowKeyWarning(const CRunState& run, const wchar_t* before, const wchar_t* key, const wchar_t* after)
 {
-    // The key is one of three short names, so the text fits; should it not,
-    // the box still names the key.
     wchar_t text[1024];
-    if (!ComposeText(text, {kRefusedNameBefore, key, kRefusedNameAfter}))
+    if (!ComposeText(text, {before, key, after}))
         ComposeText(text, {key});
     ShowFailWarning(run, text);
+}
+
+}  // namespace
+
+void ShowRefusedNameWarning(const CRunState& run, const wchar_t* key)
+{
+    ShowKeyWarning(run, kRefusedValueBefore, key, kRefusedNameAfter);
+}
+
+void ShowOverlongValueWarning(const CRunState& run, const wchar_t* key)
+{
+    ShowKeyWarning(run, kRefusedValueBefore, key, kOverlongValueAfter);
 }

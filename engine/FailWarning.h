@@ -8,3 +8,6 @@ void ShowFailWarning(const CRunState& run, const wchar_t* text);
 
 // The warning for a setup.ini value that cannot name a file or folder.
 void ShowRefusedNameWarning(const CRunState& run, const wchar_t* key);
+
+// The warning for a setup.ini value too long for its field.
+void ShowOverlongValueWarning(const CRunState& run, const wchar_t* key);

@@ -22,16 +22,12 @@ bool RunServiceSetup(const wchar_t* installDir, const wchar_t* argument)
     wchar_t commandLine[kCommandLineCapacity] = {};
     if (!ComposeText(commandLine, {L"\"", installDir, L"\\", kServiceSetupFileName, L"\" ", argument}))
         return false;  // a cut path would name another program
-    HANDLE process = RunCommandLine(commandLine);
-    if (process == nullptr)
-        return false;
-    ::CloseHandle(process);
-    return true;
+    return !RunCommandLine(commandLine).IsNull();
 }
 
 }  // namespace
 
-HANDLE RunCommandLine(const wchar_t* commandLine)
+win::KernelObject RunCommandLine(const wchar_t* commandLine)
 {
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
@@ -42,9 +38,10 @@ HANDLE RunCommandLine(const wchar_t* commandLine)
     std::wstring writable(commandLine);
     if (!::CreateProcessW(nullptr, &writable[0], nullptr, nullptr, FALSE, REALTIME_PRIORITY_CLASS, nullptr,
                           nullptr, &startup, &process))
-        return nullptr;
-    ::CloseHandle(process.hThread);
-    return process.hProcess;
+        return win::KernelObject();
+    // Only the process is kept: the handle of its first thread goes at once.
+    const win::KernelObject thread(process.hThread);
+    return win::KernelObject(process.hProcess);
 }
 
 void TakeDownService(const wchar_t* installDir)

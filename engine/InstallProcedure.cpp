@@ -167,8 +167,13 @@ bool RunInstall(const CRunState& run)
 {
     const SetupConfig& config = run.Config();
     const bool isNT6 = run.Platform().bIsNT6;
-    // Nothing is touched for a configuration whose names would lead outside
-    // the installation's own folder, link and group.
+    // Nothing is touched for a configuration with a value cut to fit its
+    // field, or whose names would lead outside the installation's own folder,
+    // link and group.
+    if (config.pszOverlongKey != nullptr) {
+        ShowOverlongValueWarning(run, config.pszOverlongKey);
+        return false;
+    }
     if (const wchar_t* unusableKey = FindUnusableNameKey(config)) {
         ShowRefusedNameWarning(run, unusableKey);
         return false;

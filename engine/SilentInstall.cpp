@@ -20,7 +20,7 @@ bool SilentInstall(const CRunState& run)
 bool LaunchInstalledApplication(const SetupConfig& config)
 {
     // Names that lead outside the install folder would start another program.
-    if (FindUnusableNameKey(config) != nullptr)
+    if (FindRefusedKey(config) != nullptr)
         return false;
 
     // The program path stands in quotes: unquoted, a path with blanks lets a
@@ -28,9 +28,6 @@ bool LaunchInstalledApplication(const SetupConfig& config)
     wchar_t commandLine[kCommandLineCapacity];
     if (!ComposeText(commandLine, {L"\"", config.szInstallDir, L"\\", config.szAppFileName, L"\""}))
         return false;
-    HANDLE process = RunCommandLine(commandLine);
-    if (process == nullptr)
-        return false;  // an application that cannot be started gives no message
-    ::CloseHandle(process);
-    return true;
+    // An application that cannot be started gives no message.
+    return !RunCommandLine(commandLine).IsNull();
 }

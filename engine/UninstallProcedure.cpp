@@ -52,8 +52,9 @@ bool RunUninstall(const CRunState& run)
     // Names that are not one plain name each would lead the deletions outside
     // the installation (an empty folder name to the drive root, "..\" in the
     // file name to another folder, an empty application name to untitled
-    // windows and the programs folder itself): nothing is touched then.
-    if (FindUnusableNameKey(config) != nullptr)
+    // windows and the programs folder itself), and so would a value cut to
+    // fit its field: nothing is touched then.
+    if (FindRefusedKey(config) != nullptr)
         return false;
 
     if (run.Platform().bIsNT6)
@@ -72,7 +73,7 @@ void RemoveFilesAndRegistry(const CRunState& run)
 {
     const SetupConfig& config = run.Config();
     const PlatformFacts& platform = run.Platform();
-    if (FindUnusableNameKey(config) != nullptr)
+    if (FindRefusedKey(config) != nullptr)
         return;  // see RunUninstall
     const wchar_t* installDir = config.szInstallDir;
 

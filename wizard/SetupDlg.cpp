@@ -13,24 +13,21 @@
 #include "wizard/WizardLayout.h"
 #include "wizard/WizardTexts.h"
 
-CSetupDlg::CSetupDlg(const CRunState& run, bool bUninstall, HWND parent)
+CSetupDlg::CSetupDlg(const CRunState& run, CUninstallCourse* uninstall, HWND parent)
     : win::Dialog(IDD_SETUP_DIALOG, parent),
       m_run(run),
       m_bmSkin(),
-      m_hSkin(nullptr),
+      m_skin(),
       m_szTitle(),
-      m_bUninstall(bUninstall),
+      m_pUninstall(uninstall),
+      m_bUninstall(uninstall != nullptr),
       m_bInstallDone(false),
       m_hIcon(::LoadIconW(win::GetResourceModule(), MAKEINTRESOURCEW(IDI_SETUP)))
 {
 }
 
-CSetupDlg::~CSetupDlg()
-{
-    if (m_hSkin != nullptr)
-        ::DeleteObject(m_hSkin);
-    // The icon came from LoadIcon: a shared icon, never destroyed.
-}
+// The icon came from LoadIcon: a shared icon, never destroyed.
+CSetupDlg::~CSetupDlg() = default;
 
 void CSetupDlg::DoDataExchange()
 {
@@ -71,7 +68,7 @@ bool CSetupDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         OnTimer(static_cast<UINT_PTR>(wParam));
         return false;  // the default handling follows
     case WM_ERASEBKGND:
-        if (m_hSkin == nullptr)
+        if (m_skin.IsNull())
             return false;  // without a skin the dialog erases as any other
         result = OnEraseBkgnd(reinterpret_cast<HDC>(wParam));
         return true;

@@ -5,6 +5,7 @@
 #include "controls/SkinLabel.h"
 #include "core/RunState.h"
 #include "win/Dialog.h"
+#include "win/GdiObject.h"
 #include "win/ProgressCtrl.h"
 #include "wizard/SetupThread.h"
 
@@ -27,8 +28,9 @@ enum class WorkOutcome {
 // background and dragging).
 class CSetupDlg : public win::Dialog {
 public:
-    // The wizard of the run's install, or of its uninstall with bUninstall.
-    CSetupDlg(const CRunState& run, bool bUninstall, HWND parent);
+    // The wizard of the run's install, or with an uninstall course the
+    // wizard of that uninstall.
+    CSetupDlg(const CRunState& run, CUninstallCourse* uninstall, HWND parent);
     ~CSetupDlg() override;
 
     WorkOutcome Outcome() const { return m_outcome; }
@@ -69,8 +71,9 @@ private:
 
     const CRunState& m_run;
     BITMAP m_bmSkin;
-    HBITMAP m_hSkin;
+    win::Bitmap m_skin;
     wchar_t m_szTitle[MAX_PATH];
+    CUninstallCourse* m_pUninstall;
     bool m_bUninstall;
     bool m_bInstallDone;
     CBmpBtnCtrl m_chkLaunch;

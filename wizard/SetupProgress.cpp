@@ -27,7 +27,7 @@ void CSetupDlg::OnAction()
     m_btnAction.EnableWindow(FALSE);
     m_workerInput.pRun = &m_run;
     m_workerInput.hDlg = m_hWnd;
-    m_workerInput.bUninstall = m_bUninstall;
+    m_workerInput.pUninstall = m_pUninstall;
     if (!StartSetupThread(m_workerInput)) {
         m_btnAction.EnableWindow(TRUE);  // still ready: the user may try again
         return;

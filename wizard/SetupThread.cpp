@@ -1,7 +1,6 @@
 #include "wizard/SetupThread.h"
 
 #include "engine/InstallProcedure.h"
-#include "engine/UninstallProcedure.h"
 #include "win/OwnedHandle.h"
 
 bool StartSetupThread(SetupThreadParam& param)
@@ -17,16 +16,16 @@ DWORD WINAPI SetupThreadProc(LPVOID parameter)
     const SetupThreadParam param = *static_cast<const SetupThreadParam*>(parameter);
     const CRunState& run = *param.pRun;
 
-    // A configuration the reader refused is a failure: the procedures would
-    // work on an empty install folder.
     // A post to a wizard that has gone is lost, which is all that can be done.
-    if (param.bUninstall) {
+    if (param.pUninstall != nullptr) {
         ::PostMessageW(param.hDlg, WM_SETUP_PROGRESS, PROGRESS_UNINSTALL_BEGIN, 0);
-        const bool succeeded = run.ConfigRead() && RunUninstall(run);
+        const bool succeeded = param.pUninstall->RunProcedure();
         ::PostMessageW(param.hDlg, WM_SETUP_PROGRESS, PROGRESS_UNINSTALL_END,
                        succeeded ? kProgressSucceeded : kProgressFailed);
     } else {
         ::PostMessageW(param.hDlg, WM_SETUP_PROGRESS, PROGRESS_INSTALL_BEGIN, 0);
+        // A configuration the reader refused is a failure: the install would
+        // work on an empty install folder.
         const bool succeeded = run.ConfigRead() && RunInstall(run);
         ::PostMessageW(param.hDlg, WM_SETUP_PROGRESS, PROGRESS_INSTALL_END,
                        succeeded ? kProgressSucceeded : kProgressFailed);

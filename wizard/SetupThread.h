@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "core/RunState.h"
+#include "engine/UninstallCourse.h"
 
 // The worker that runs the install or the uninstall procedure while the
 // wizard stays responsive. It reaches the wizard only by posting
@@ -27,9 +28,9 @@ constexpr LPARAM kProgressFailed = 0;
 // The worker's input: filled in by the wizard that starts the worker and kept
 // by it; the worker copies it whole before it reads any field.
 struct SetupThreadParam {
-    const CRunState* pRun;  // the run: its setup folder, platform, configuration and log
-    HWND hDlg;              // the wizard, to which the worker posts; may be null
-    bool bUninstall;        // the uninstall procedure, not the install
+    const CRunState* pRun;           // the run: its setup folder, platform, configuration and log
+    HWND hDlg;                       // the wizard, to which the worker posts; may be null
+    CUninstallCourse* pUninstall;    // the uninstall's course; null for the install
 };
 
 // Starts the worker on param; nothing waits for it or keeps its handle. False

@@ -121,6 +121,47 @@ TEST_F(SetupConfigTest, PathsThatDoNotFitAreRefusedNotCut)
     EXPECT_STREQ(L"", config.szAppName);
 }
 
+TEST_F(SetupConfigTest, ValuesThatDoNotFitTheirFieldsAreRefusedNotCut)
+{
+    const std::string fits(259, 'n');
+    const std::string overlong(300, 'n');
+    const struct {
+        std::string ini;
+        const wchar_t* overlongKey;
+    } cases[] = {
+        {"[Startup]\r\nAppName=" + fits + "\r\n", nullptr},
+        {"[Startup]\r\nAppName=" + overlong + "\r\n", L"AppName"},
+        {"[Startup]\r\nVersion=" + overlong + "\r\nAppName=" + overlong + "\r\n", L"AppName"},
+        {"[Startup]\r\nVersion=" + overlong + "\r\n", L"Version"},
+        {"[Startup]\r\nCompanyName=" + std::string(260, 'c') + "\r\n", L"CompanyName"},
+        {"[Customized_Setting]\r\nAPPFileName=" + overlong + "\r\n", L"APPFileName"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini.substr(0, 40));
+        IniFolder folder(c.ini.c_str());
+        SetupConfig config;
+        ASSERT_TRUE(ReadSetupConfig(folder.Dir(), kNative, config));
+        if (c.overlongKey == nullptr) {
+            EXPECT_EQ(nullptr, config.pszOverlongKey);
+            EXPECT_EQ(std::wstring(259, L'n'), config.szAppName);
+        } else {
+            EXPECT_STREQ(c.overlongKey, config.pszOverlongKey);
+        }
+    }
+
+    // A folder name too long for its field leaves no install folder.
+    IniFolder longFolder(("[Customized_Setting]\r\nAPPFolderName=" + overlong + "\r\n").c_str());
+    SetupConfig config;
+    EXPECT_FALSE(ReadSetupConfig(longFolder.Dir(), kNative, config));
+    EXPECT_STREQ(L"APPFolderName", config.pszOverlongKey);
+    EXPECT_STREQ(L"", config.szAppFolderName);
+    EXPECT_STREQ(L"", config.szInstallDir);
+    // The cut value becomes no name the run could use.
+    IniFolder longName(("[Startup]\r\nAppName=" + overlong + "\r\n").c_str());
+    ASSERT_TRUE(ReadSetupConfig(longName.Dir(), kNative, config));
+    EXPECT_STREQ(L"", config.szAppName);
+}
+
 TEST(PathText, GetPathDirectoryKeepsTheLastBackslash)
 {
     wchar_t dir[MAX_PATH] = {};

@@ -26,6 +26,14 @@ REFUSED_VALUES = [
     ("AppName", ".."),
     ("AppName", "Quorvel HW RAID Manager."),
 ]
+# Values longer than the 259 characters a field holds: cut to fit, a value
+# would name another folder, file, window or program.
+REFUSED_VALUES += [
+    ("APPFolderName", "F" * 300),
+    ("APPFileName", "R" * 296 + ".exe"),
+    ("AppName", "Q" * 300),
+    ("Version", "1" * 260),
+]
 
 
 class FailedInstallTest(unittest.TestCase):
