@@ -30,12 +30,12 @@ int ExitCodeOf(INT_PTR modalResult, WorkOutcome outcome)
 
 }  // namespace
 
-BOOL CSetupApp::InitInstance()
+bool CSetupApp::InitInstance()
 {
     win::KernelObject running(::OpenMutexW(MUTEX_ALL_ACCESS, FALSE, kSingleInstanceMutex));
     if (!running.IsNull()) {
         SetExitCode(kExitAlreadyRunning);
-        return FALSE;
+        return false;
     }
     // Two copies started at the same moment can both pass the test above: a
     // mutex that already existed when this copy created it is the other's.
@@ -43,14 +43,14 @@ BOOL CSetupApp::InitInstance()
     if (!m_mutex.IsNull() && ::GetLastError() == ERROR_ALREADY_EXISTS) {
         m_mutex.Reset();
         SetExitCode(kExitAlreadyRunning);
-        return FALSE;
+        return false;
     }
 
     wchar_t modulePath[MAX_PATH] = {};
     const DWORD length = ::GetModuleFileNameW(nullptr, modulePath, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) {
         SetExitCode(kExitInstallFailure);  // a cut path would name another program
-        return FALSE;
+        return false;
     }
     wchar_t setupDir[MAX_PATH] = {};
     GetPathDirectory(modulePath, setupDir);
@@ -72,14 +72,14 @@ BOOL CSetupApp::InitInstance()
             m_uninstall.emplace(*m_run);
         } else if (commandLine.m_bSilent) {
             SetExitCode(SilentInstall(*m_run) ? kExitSuccess : kExitInstallFailure);
-            return FALSE;
+            return false;
         }
     }
 
     m_languageLibrary.Reset(LoadLanguageLibrary(modulePath));
     if (m_languageLibrary.IsNull()) {
         SetExitCode(kExitInstallFailure);
-        return FALSE;
+        return false;
     }
     m_run->SetLanguageLibrary(m_languageLibrary.Get());
 
@@ -88,7 +88,7 @@ BOOL CSetupApp::InitInstance()
     SetExitCode(ExitCodeOf(result, wizard.Outcome()));
     if (result == IDOK && wizard.LaunchRequested())
         LaunchInstalledApplication(m_run->Config());
-    return FALSE;
+    return false;
 }
 
 int CSetupApp::ExitInstance()

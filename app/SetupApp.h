@@ -9,14 +9,14 @@
 
 // The application object of setup.exe: the only place where a run starts and
 // ends. InitInstance finds out the run's state once and does all of the run's
-// work, passing the state down; it always returns FALSE.
+// work, passing the state down; it always returns false.
 class CSetupApp : public win::Application {
 public:
     CSetupApp() = default;
     ~CSetupApp() override = default;
 
 protected:
-    BOOL InitInstance() override;
+    bool InitInstance() override;
     int ExitInstance() override;
 
 private:

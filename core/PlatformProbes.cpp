@@ -1,5 +1,6 @@
 #include "core/PlatformProbes.h"
 
+#include "core/KernelFunction.h"
 #include "win/OwnedHandle.h"
 
 namespace {
@@ -11,11 +12,7 @@ const wchar_t kCompatPersistedKey[] =
 
 bool IsRunningUnderWow64()
 {
-    HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
-    if (kernel == nullptr)
-        return false;
-    auto isWow64Process = reinterpret_cast<IsWow64ProcessFunction>(
-        reinterpret_cast<void*>(::GetProcAddress(kernel, "IsWow64Process")));
+    const auto isWow64Process = FindKernelFunction<IsWow64ProcessFunction>("IsWow64Process");
     if (isWow64Process == nullptr)
         return false;
     // A failing call leaves the flag at FALSE, which is the answer then.

@@ -17,6 +17,12 @@ constexpr size_t kCommandLineCapacity = MAX_PATH + 32;
 // it cannot be started. Nothing waits for the process.
 win::KernelObject RunCommandLine(const wchar_t* commandLine);
 
+// Starts "{installDir}\{fileName}" (the path in quotes) with the argument, or
+// with none when it is null; empty when the command line does not fit or the
+// program cannot be started.
+win::KernelObject StartInstalledProgram(const wchar_t* installDir, const wchar_t* fileName,
+                                        const wchar_t* argument);
+
 // Runs "{installDir}\NorSrvSetup.exe" -k, then -u, pausing 1000 ms after each.
 void TakeDownService(const wchar_t* installDir);
 

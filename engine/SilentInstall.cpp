@@ -1,6 +1,5 @@
 #include "engine/SilentInstall.h"
 
-#include "core/PathText.h"
 #include "engine/ConfigurationCheck.h"
 #include "engine/HelperProcesses.h"
 #include "engine/InstallProcedure.h"
@@ -23,11 +22,6 @@ bool LaunchInstalledApplication(const SetupConfig& config)
     if (FindRefusedKey(config) != nullptr)
         return false;
 
-    // The program path stands in quotes: unquoted, a path with blanks lets a
-    // stray C:\Program.exe start in its place.
-    wchar_t commandLine[kCommandLineCapacity];
-    if (!ComposeText(commandLine, {L"\"", config.szInstallDir, L"\\", config.szAppFileName, L"\""}))
-        return false;
     // An application that cannot be started gives no message.
-    return !RunCommandLine(commandLine).IsNull();
+    return !StartInstalledProgram(config.szInstallDir, config.szAppFileName, nullptr).IsNull();
 }

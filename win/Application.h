@@ -4,7 +4,7 @@
 namespace win {
 
 // The one application object of a program. The entry point hands control to it:
-// InitInstance does the run's work; when it returns FALSE the program goes
+// InitInstance does the run's work; when it returns false the program goes
 // straight on to ExitInstance, whose result is the process exit code.
 class Application {
 public:
@@ -19,7 +19,7 @@ public:
     int Run(HINSTANCE hInstance);
 
 protected:
-    virtual BOOL InitInstance() = 0;
+    virtual bool InitInstance() = 0;
     virtual int ExitInstance();
 
     // The exit code ExitInstance of this class returns.

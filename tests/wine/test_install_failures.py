@@ -36,16 +36,14 @@ REFUSED_VALUES += [
 ]
 
 
-class FailedInstallTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = harness.WineSession(winver="win7", display=True)
-        inst.record_standins(cls.session)
-        inst.plant_stray_program(cls.session)
+class FailedInstallTest(harness.SessionTestCase):
+    session_options = dict(winver="win7", display=True)
 
     @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
+    def setUpClass(cls):
+        super().setUpClass()
+        inst.record_standins(cls.session)
+        inst.plant_stray_program(cls.session)
 
     def machine_state(self):
         session = self.session

@@ -25,14 +25,8 @@ def ini_opens(trace):
     return (sum(1 for line in trace if opened.search(line)), sum(1 for line in trace if copied.search(line)))
 
 
-class SetupIniReadsTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = harness.WineSession(display=True)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
+class SetupIniReadsTest(harness.SessionTestCase):
+    session_options = dict(display=True)
 
     def traced(self, argv, drive=None):
         """Runs setup.exe to its end with Wine's file trace on; drive, when
