@@ -45,7 +45,7 @@ CBmpBtnCtrl::~CBmpBtnCtrl()
     UnsubclassWindow();
 }
 
-BOOL CBmpBtnCtrl::SetBitmaps(UINT idNormal, UINT idPressed, UINT idHover, UINT idChecked,
+bool CBmpBtnCtrl::SetBitmaps(UINT idNormal, UINT idPressed, UINT idHover, UINT idChecked,
                              UINT idDisabled, UINT idDisabledChecked)
 {
     // The kind is the style before owner drawing replaced the button type;
@@ -67,8 +67,8 @@ BOOL CBmpBtnCtrl::SetBitmaps(UINT idNormal, UINT idPressed, UINT idHover, UINT i
     m_rcOpaque = RECT{0, 0, 0, 0};
 
     if (!m_bmpNormal.LoadBitmap(BitmapResource(idNormal)))
-        return FALSE;
-    BOOL allLoaded = TRUE;
+        return false;
+    bool allLoaded = true;
     const struct {
         UINT id;
         CSkinBitmap* bitmap;
@@ -79,7 +79,7 @@ BOOL CBmpBtnCtrl::SetBitmaps(UINT idNormal, UINT idPressed, UINT idHover, UINT i
                   {idDisabledChecked, &m_bmpDisabledChecked}};
     for (const auto& other : others) {
         if (other.id != 0 && !other.bitmap->LoadBitmap(BitmapResource(other.id)))
-            allLoaded = FALSE;
+            allLoaded = false;
     }
     return allLoaded;
 }
@@ -134,17 +134,17 @@ void CBmpBtnCtrl::SetTransparentColor(COLORREF key, const RECT& opaque)
     m_rcOpaque = opaque;
 }
 
-BOOL CBmpBtnCtrl::SetTooltipText(UINT textId)
+bool CBmpBtnCtrl::SetTooltipText(UINT textId)
 {
     if (!m_ToolTip.IsWindow()) {
         if (!m_ToolTip.Create(m_hWnd) || !m_ToolTip.AddTool(m_hWnd, L""))
-            return FALSE;
+            return false;
     }
     m_nTipTextId = textId;
-    return TRUE;
+    return true;
 }
 
-bool CBmpBtnCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+bool CBmpBtnCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
         if (IsCheckKind(m_nStyle))
@@ -171,10 +171,10 @@ bool CBmpBtnCtrl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
     case WM_SETCURSOR:
         if (!OnSetCursor(reinterpret_cast<HWND>(wParam)))
             return false;
-        result = TRUE;
+        result = true;
         return true;
     case WM_ERASEBKGND:
-        result = TRUE;  // the face covers the whole client area
+        result = true;  // the face covers the whole client area
         return true;
     case WM_MOUSELEAVE:
         OnMouseLeave();
@@ -257,8 +257,8 @@ bool CBmpBtnCtrl::OnSetCursor(HWND cursorWindow)
 
 void CBmpBtnCtrl::OnMouseLeave()
 {
-    m_bHover = FALSE;
-    m_bTracking = FALSE;
+    m_bHover = false;
+    m_bTracking = false;
     if (m_hPrevCursor != nullptr)
         ::SetCursor(m_hPrevCursor);
     if (IsWindowEnabled())
@@ -267,7 +267,7 @@ void CBmpBtnCtrl::OnMouseLeave()
 
 void CBmpBtnCtrl::OnMouseHover()
 {
-    m_bHover = TRUE;
+    m_bHover = true;
     if (m_ToolTip.IsWindow() && m_nTipTextId != 0) {
         wchar_t text[1024] = {};
         // A missing string leaves the tip empty.

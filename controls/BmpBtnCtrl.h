@@ -25,9 +25,9 @@ public:
     ~CBmpBtnCtrl() override;
 
     // Loads the faces (resource ids; 0 for none: that state shows the normal
-    // face). FALSE when the normal face or any other requested face could not
+    // face). false when the normal face or any other requested face could not
     // be loaded; without the normal face nothing else is loaded.
-    BOOL SetBitmaps(UINT idNormal, UINT idPressed, UINT idHover, UINT idChecked, UINT idDisabled,
+    bool SetBitmaps(UINT idNormal, UINT idPressed, UINT idHover, UINT idChecked, UINT idDisabled,
                     UINT idDisabledChecked);
 
     // Sizes the window to its normal face and moves it to (x, y) unless both
@@ -51,18 +51,18 @@ public:
     void SetTransparentColor(COLORREF key, const RECT& opaque);
     void SetHoverCursor(HCURSOR cursor) { m_hCursor = cursor; }
     // Creates the tooltip, which shows string resource textId on hover.
-    BOOL SetTooltipText(UINT textId);
+    bool SetTooltipText(UINT textId);
     const win::ToolTipCtrl& GetToolTip() const { return m_ToolTip; }
 
     void DrawItem(DRAWITEMSTRUCT* drawItem) override;
-    bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     bool PreTranslateMessage(MSG* message) override;
 
     // The faces a button state can show.
     enum class Face { Normal, Pressed, Hover, Checked, Disabled, DisabledChecked };
     // Which face the kind shows for a DRAWITEMSTRUCT item state, check value
     // and hover flag (before the fallback of a missing face to the normal one).
-    static Face ChooseFace(int style, UINT itemState, int check, BOOL hover);
+    static Face ChooseFace(int style, UINT itemState, int check, bool hover);
 
 protected:
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
@@ -98,8 +98,8 @@ private:
     CSkinBitmap m_bmpDisabledChecked;
     COLORREF m_crTransparent = CSkinBitmap::kNoKey;
     RECT m_rcOpaque = {0, 0, 0, 0};
-    BOOL m_bHover = FALSE;
-    BOOL m_bTracking = FALSE;
+    bool m_bHover = false;
+    bool m_bTracking = false;
     int m_nCheck = 0;
     HCURSOR m_hPrevCursor = nullptr;
     HCURSOR m_hCursor = nullptr;

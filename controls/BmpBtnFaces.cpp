@@ -24,20 +24,9 @@ const int kMarkTextGap = 4;
 const wchar_t kRadioFontFace[] = L"Arial";
 const int kRadioFontTenths = 90;
 
-std::wstring WindowText(HWND hWnd)
-{
-    const int length = ::GetWindowTextLengthW(hWnd);
-    if (length <= 0)
-        return std::wstring();  // an empty caption draws no text
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    const int copied = ::GetWindowTextW(hWnd, &text[0], length + 1);
-    text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
-    return text;
-}
-
 }  // namespace
 
-CBmpBtnCtrl::Face CBmpBtnCtrl::ChooseFace(int style, UINT itemState, int check, BOOL hover)
+CBmpBtnCtrl::Face CBmpBtnCtrl::ChooseFace(int style, UINT itemState, int check, bool hover)
 {
     const bool disabled = (itemState & ODS_DISABLED) != 0;
     const bool selected = (itemState & ODS_SELECTED) != 0;
@@ -148,7 +137,7 @@ void CBmpBtnCtrl::DrawPushFace(HDC dc, RECT rect, UINT itemState) const
         ::DrawFocusRect(dc, &rect);
     }
 
-    const std::wstring text = m_bCaptionDrawn ? WindowText(m_hWnd) : std::wstring();
+    const std::wstring text = m_bCaptionDrawn ? GetText() : std::wstring();
     if (text.empty())
         return;
     win::DCSelection selection(dc);
@@ -178,7 +167,7 @@ RECT CBmpBtnCtrl::DrawMarkFace(HDC dc, const RECT& rect, UINT itemState) const
 void CBmpBtnCtrl::DrawCheckFace(HDC dc, const RECT& rect, UINT itemState) const
 {
     const RECT faceRect = DrawMarkFace(dc, rect, itemState);
-    const std::wstring text = WindowText(m_hWnd);
+    const std::wstring text = GetText();
     if (text.empty())
         return;
 
@@ -204,7 +193,7 @@ void CBmpBtnCtrl::DrawRadioFace(HDC dc, const RECT& rect, UINT itemState) const
 {
     RECT faceRect = DrawMarkFace(dc, rect, itemState);
     const bool focused = IsWindowEnabled() && (itemState & ODS_FOCUS) != 0;
-    const std::wstring text = WindowText(m_hWnd);
+    const std::wstring text = GetText();
     if (text.empty()) {
         if (focused)
             ::DrawFocusRect(dc, &faceRect);

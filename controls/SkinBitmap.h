@@ -32,13 +32,13 @@ public:
     HRGN DetachRegion() { return m_rgn.Detach(); }
 
     // The whole bitmap at its own size at (x, y); the blit's result.
-    BOOL Draw(HDC target, int x, int y) const;
-    // The whole bitmap stretched onto the rectangle; always TRUE.
-    BOOL StretchDraw(HDC target, const RECT* destination) const;
+    bool Draw(HDC target, int x, int y) const;
+    // The whole bitmap stretched onto the rectangle; always true.
+    bool StretchDraw(HDC target, const RECT* destination) const;
     // The bitmap scaled onto the rectangle while its border strips of
-    // margins->cx and margins->cy pixels keep their size; FALSE, drawing
+    // margins->cx and margins->cy pixels keep their size; false, drawing
     // nothing, when the rectangle or the bitmap leaves no middle part.
-    BOOL DrawWithMargins(HDC target, const RECT* destination, const SIZE* margins) const;
+    bool DrawWithMargins(HDC target, const RECT* destination, const SIZE* margins) const;
 
 private:
     void BuildFrameRegion(COLORREF crKey, const RECT& inner, SIZE size);

@@ -198,7 +198,7 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPAR
     LRESULT result = 0;
     bool handled = false;
     if (SubclassedWindow* control = NotifyingControl(message, wParam, lParam))
-        handled = control->OnChildNotify(message, wParam, lParam, &result);
+        handled = control->OnChildNotify(message, wParam, lParam, result);
     if (!handled)
         handled = self->HandleMessage(message, wParam, lParam, result);
 

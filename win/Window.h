@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 namespace win {
 
 // A borrowed window handle with the few operations the program uses on any
@@ -20,6 +22,8 @@ public:
     BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
     BOOL SetWindowText(const wchar_t* text) const { return ::SetWindowTextW(m_hWnd, text); }
     int GetWindowTextLength() const { return ::GetWindowTextLengthW(m_hWnd); }
+    // The whole window text; empty when there is none.
+    std::wstring GetText() const;
     int GetWindowText(wchar_t* text, int capacity) const { return ::GetWindowTextW(m_hWnd, text, capacity); }
     BOOL SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags) const
     {

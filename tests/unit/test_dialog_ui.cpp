@@ -29,11 +29,11 @@ public:
         seen.push_back("pretranslate");
         return true;
     }
-    bool OnChildNotify(UINT message, WPARAM wParam, LPARAM /*lParam*/, LRESULT* result) override
+    bool OnChildNotify(UINT message, WPARAM wParam, LPARAM /*lParam*/, LRESULT& result) override
     {
         if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
             seen.push_back("notify");
-            *result = 0;
+            result = 0;
             return consumeNotifications;
         }
         return false;

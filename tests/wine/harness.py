@@ -7,6 +7,7 @@ import shutil
 import subprocess
 import sys
 import time
+import unittest
 
 BUILD = os.environ.get("SETUP_BUILD_DIR") or os.path.join(
     os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "build", "x64")
@@ -77,3 +78,20 @@ def wait_for(predicate, timeout=30, interval=0.2):
         time.sleep(interval)
         value = predicate()
     return value
+
+
+class SessionTestCase(unittest.TestCase):
+    """A test class whose tests share one Wine session, made before its first
+    test and closed after its last; session_options are the session's
+    arguments (Windows version, display, locale). A class that prepares more
+    extends setUpClass after calling it."""
+
+    session_options = {}
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = WineSession(**cls.session_options)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()

@@ -26,18 +26,24 @@ REFUSED_VALUES = [
     ("AppName", ".."),
     ("AppName", "Quorvel HW RAID Manager."),
 ]
+# Values longer than the 259 characters a field holds: cut to fit, a value
+# would name another folder, file, window or program.
+REFUSED_VALUES += [
+    ("APPFolderName", "F" * 300),
+    ("APPFileName", "R" * 296 + ".exe"),
+    ("AppName", "Q" * 300),
+    ("Version", "1" * 260),
+]
 
 
-class FailedInstallTest(unittest.TestCase):
+class FailedInstallTest(harness.SessionTestCase):
+    session_options = dict(winver="win7", display=True)
+
     @classmethod
     def setUpClass(cls):
-        cls.session = harness.WineSession(winver="win7", display=True)
+        super().setUpClass()
         inst.record_standins(cls.session)
         inst.plant_stray_program(cls.session)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
 
     def machine_state(self):
         session = self.session

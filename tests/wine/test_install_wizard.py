@@ -19,18 +19,16 @@ MAGENTA = (255, 0, 255)
 APP_STARTED = r"^app started"
 
 
-class InstallWizardTest(unittest.TestCase):
+class InstallWizardTest(harness.SessionTestCase):
+    # A German user: the wizard's texts come from setupDEU.dll.
+    session_options = dict(display=True, locale="de_DE.UTF-8")
+
     @classmethod
     def setUpClass(cls):
-        # A German user: the wizard's texts come from setupDEU.dll.
-        cls.session = harness.WineSession(display=True, locale="de_DE.UTF-8")
+        super().setUpClass()
         installation.record_standins(cls.session)
         cls.dist = harness.copy_distribution(cls.session)
         cls.strings = wizard.language_strings(cls.session, cls.dist + "setupDEU.dll")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
 
     def start_wizard(self):
         installation.clear_standin_log(self.session)

@@ -51,7 +51,7 @@ LRESULT CALLBACK WizardProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
                                              : reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem;
         LRESULT result = 0;
         win::SubclassedWindow* owner = win::SubclassedWindow::FromHandle(control);
-        if (owner != nullptr && owner->OnChildNotify(message, wParam, lParam, &result))
+        if (owner != nullptr && owner->OnChildNotify(message, wParam, lParam, result))
             return result;
         break;
     }

@@ -130,7 +130,7 @@ private:
         if (control != nullptr) {
             LRESULT result = 0;
             win::SubclassedWindow* owner = win::SubclassedWindow::FromHandle(control);
-            if (owner != nullptr && owner->OnChildNotify(message, wParam, lParam, &result))
+            if (owner != nullptr && owner->OnChildNotify(message, wParam, lParam, result))
                 return result;
             if (self != nullptr && message == WM_COMMAND)
                 self->commands.push_back(wParam);
