@@ -1,26 +1,36 @@
 #include "engine/FailWarning.h"
 
-#include <windows.h>
+#include <string>
 
 #include "core/PathText.h"
 #include "engine/WarningTexts.h"
 
+void ShowRunBox(const CRunState& run, const wchar_t* caption, const wchar_t* text, UINT icon)
+{
+    const std::wstring box = std::wstring(L"box \"") + caption + L"\": " + text;
+    if (!run.Platform().bWindowStationVisible) {
+        run.Log().Line(L"Not shown, the window station is not visible: " + box);
+        return;
+    }
+    run.Log().Line(L"Shown: " + box);
+    // The box has only an OK button: there is no answer to look at.
+    ::MessageBoxW(nullptr, text, caption, MB_OK | icon);
+}
+
 void ShowFailWarning(const CRunState& run, const wchar_t* text)
 {
-    run.Log().Line(text);
-    // The box has only an OK button: there is no answer to look at.
-    ::MessageBoxW(nullptr, text, kFailCaption, MB_OK | MB_ICONWARNING);
+    ShowRunBox(run, kFailCaption, text, MB_ICONWARNING);
 }
 
 namespace {
 
-// The text around a key's name. The key is one of a few short names, so the
-// text fits; should it not, the box still names the key.
-void ShowKeyWarning(const CRunState& run, const wchar_t* before, const wchar_t* key, const wchar_t* after)
+// The text around a name. The names are short, so the text fits; should it
+// not, the box still gives the name.
+void ShowNameWarning(const CRunState& run, const wchar_t* before, const wchar_t* name, const wchar_t* after)
 {
     wchar_t text[1024];
-    if (!ComposeText(text, {before, key, after}))
-        ComposeText(text, {key});
+    if (!ComposeText(text, {before, name, after}))
+        ComposeText(text, {name});
     ShowFailWarning(run, text);
 }
 
@@ -28,10 +38,18 @@ void ShowKeyWarning(const CRunState& run, const wchar_t* before, const wchar_t* 
 
 void ShowRefusedNameWarning(const CRunState& run, const wchar_t* key)
 {
-    ShowKeyWarning(run, kRefusedValueBefore, key, kRefusedNameAfter);
+    ShowNameWarning(run, kRefusedValueBefore, key, kRefusedNameAfter);
 }
 
 void ShowOverlongValueWarning(const CRunState& run, const wchar_t* key)
 {
-    ShowKeyWarning(run, kRefusedValueBefore, key, kOverlongValueAfter);
+    ShowNameWarning(run, kRefusedValueBefore, key, kOverlongValueAfter);
+}
+
+void ShowMissingFileWarning(const CRunState& run, const wchar_t* relativePath)
+{
+    wchar_t text[1024];
+    if (!ComposeText(text, {kMissingFileBefore, run.SetupDir(), kMissingFileBetween, relativePath, kMissingFileAfter}))
+        ComposeText(text, {relativePath});
+    ShowFailWarning(run, text);
 }

@@ -2,11 +2,13 @@
 
 #include <cwchar>
 #include <initializer_list>
+#include <string>
 
 #include "core/FileOperations.h"
 #include "core/PathText.h"
 #include "core/PlatformProbes.h"
 #include "engine/ConfigurationCheck.h"
+#include "engine/DistributionCheck.h"
 #include "engine/FailWarning.h"
 #include "engine/FileTables.h"
 #include "engine/HelperProcesses.h"
@@ -21,29 +23,89 @@ namespace {
 // language library) may be missing from the distribution.
 enum class CopyNeed { Required, Optional };
 
+// The copies of one install: each goes into the log, and the bytes installed
+// are counted for the uninstall entry's EstimatedSize.
+struct InstallCopies {
+    CRunLog& log;
+    ULONGLONG nInstalledBytes;
+};
+
+std::wstring Joined(std::initializer_list<const wchar_t*> parts)
+{
+    std::wstring text;
+    for (const wchar_t* part : parts)
+        text += part;
+    return text;
+}
+
+ULONGLONG FileSize(const wchar_t* path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!::GetFileAttributesExW(path, GetFileExInfoStandard, &data))
+        return 0;  // a size that cannot be read only makes the estimate smaller
+    return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 // Copies one file over whatever is at the target. A path that does not fit
 // its buffer is not copied and counts as a failure.
-bool CopyInstalledFile(std::initializer_list<const wchar_t*> from, std::initializer_list<const wchar_t*> to,
-                       CopyNeed need)
+bool CopyInstalledFile(InstallCopies& copies, std::initializer_list<const wchar_t*> from,
+                       std::initializer_list<const wchar_t*> to, CopyNeed need)
 {
     wchar_t source[MAX_PATH];
     wchar_t target[MAX_PATH];
-    if (!ComposeText(source, from) || !ComposeText(target, to))
+    if (!ComposeText(source, from) || !ComposeText(target, to)) {
+        copies.log.Line(L"Copy " + Joined(from) + L" to " + Joined(to) + L": not done, a path is too long");
         return false;
-    if (need == CopyNeed::Optional && !PathExists(source))
+    }
+    if (need == CopyNeed::Optional && !PathExists(source)) {
+        copies.log.Line(std::wstring(L"Copy ") + source + L": left out, not in the distribution");
         return true;  // a file the distribution leaves out is not an error
-    return ::CopyFileW(source, target, FALSE) != FALSE;
+    }
+    const bool copied = ::CopyFileW(source, target, FALSE) != FALSE;
+    copies.log.Result(std::wstring(L"Copy ") + source + L" to " + target, copied ? ERROR_SUCCESS : ::GetLastError());
+    if (copied)
+        copies.nInstalledBytes += FileSize(target);
+    return copied;
 }
 
-// Writes one REG_SZ value, its terminating zero included.
-bool SetTextValue(HKEY key, const wchar_t* name, const wchar_t* data)
+// setup.ini may be missing: every value then takes its default. A copy that
+// an earlier install left at the target would give the uninstaller other
+// values than this install used, so it goes.
+bool InstallSetupIni(InstallCopies& copies, const wchar_t* sourceDir, const wchar_t* targetDir)
 {
-    const DWORD bytes = static_cast<DWORD>((std::wcslen(data) + 1) * sizeof(wchar_t));
-    return ::RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data), bytes) == ERROR_SUCCESS;
+    wchar_t source[MAX_PATH];
+    wchar_t target[MAX_PATH];
+    if (!ComposeText(source, {sourceDir, kSetupIniFileName}) || !ComposeText(target, {targetDir, L"\\", kSetupIniFileName})) {
+        copies.log.Line(std::wstring(L"Copy setup.ini to ") + targetDir + L": not done, a path is too long");
+        return false;
+    }
+    if (PathExists(source))
+        return CopyInstalledFile(copies, {source}, {target}, CopyNeed::Required);
+    copies.log.Line(std::wstring(L"Copy ") + source + L": left out, not in the distribution (every value is a default)");
+    return DeleteFileLogged(copies.log, target);
+}
+
+// Writes one REG_SZ value, its terminating zero included, or one REG_DWORD
+// when text is null; the write and its result go into the log.
+bool SetEntryValue(CRunLog& log, HKEY key, const wchar_t* keyPath, const wchar_t* name, const wchar_t* text,
+                   DWORD number)
+{
+    LONG result;
+    std::wstring step = std::wstring(L"Write HKLM\\") + keyPath + L" value " + name + L" = ";
+    if (text != nullptr) {
+        const DWORD bytes = static_cast<DWORD>((std::wcslen(text) + 1) * sizeof(wchar_t));
+        result = ::RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), bytes);
+        step += text;
+    } else {
+        result = ::RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof(number));
+        step += std::to_wstring(number) + L" (REG_DWORD)";
+    }
+    log.Result(step, static_cast<DWORD>(result));
+    return result == ERROR_SUCCESS;
 }
 
 // The folders, then every copy in the order the uninstall expects them.
-bool InstallFiles(const CRunState& run)
+bool InstallFiles(const CRunState& run, InstallCopies& copies)
 {
     const wchar_t* sourceDir = run.SetupDir();
     const SetupConfig& config = run.Config();
@@ -51,40 +113,37 @@ bool InstallFiles(const CRunState& run)
     wchar_t uninstallDir[MAX_PATH];
     wchar_t imagesDir[MAX_PATH];
     if (!ComposeText(uninstallDir, {installDir, L"\\Uninstall"}) ||
-        !ComposeText(imagesDir, {installDir, L"\\Images"}))
+        !ComposeText(imagesDir, {installDir, L"\\Images"})) {
+        run.Log().Line(std::wstring(L"Install folder ") + installDir + L": too long, no file copied");
         return false;  // then no file of the installation fits either
-
-    // Folder results are not looked at: a folder that could not be made
-    // shows up as failed copies into it.
-    if (!PathExists(installDir)) {
-        ::CreateDirectoryW(installDir, nullptr);
-        ::CreateDirectoryW(uninstallDir, nullptr);
-    } else if (!PathExists(uninstallDir)) {
-        ::CreateDirectoryW(uninstallDir, nullptr);
     }
+
+    // A folder that could not be made shows up as failed copies into it.
+    MakeFolder(run.Log(), installDir);
+    MakeFolder(run.Log(), uninstallDir);
 
     bool copied = true;
     // The uninstaller is the distribution's own setup.exe, whatever name the
     // running copy has.
-    copied &= CopyInstalledFile({sourceDir, L"setup.exe"}, {uninstallDir, L"\\setup.exe"}, CopyNeed::Required);
-    copied &= CopyInstalledFile({sourceDir, L"setup.ini"}, {uninstallDir, L"\\setup.ini"}, CopyNeed::Required);
+    copied &= CopyInstalledFile(copies, {sourceDir, L"setup.exe"}, {uninstallDir, L"\\setup.exe"}, CopyNeed::Required);
+    copied &= InstallSetupIni(copies, sourceDir, uninstallDir);
     for (size_t row = 0; row < kInstalledLanguageLibraryCount; ++row) {
         const wchar_t* library = LanguageLibraryTable[row];
-        copied &= CopyInstalledFile({sourceDir, library}, {uninstallDir, L"\\", library}, CopyNeed::Optional);
+        copied &= CopyInstalledFile(copies, {sourceDir, library}, {uninstallDir, L"\\", library}, CopyNeed::Optional);
     }
-    copied &= CopyInstalledFile({sourceDir, L"setup.ini"}, {installDir, L"\\setup.ini"}, CopyNeed::Required);
-    copied &= CopyInstalledFile({sourceDir, L"Application\\mingwm10.dll"}, {installDir, L"\\mingwm10.dll"},
+    copied &= InstallSetupIni(copies, sourceDir, installDir);
+    copied &= CopyInstalledFile(copies, {sourceDir, L"Application\\mingwm10.dll"}, {installDir, L"\\mingwm10.dll"},
                                 CopyNeed::Required);
-    copied &= CopyInstalledFile({sourceDir, L"Application\\", config.szAppFileName},
+    copied &= CopyInstalledFile(copies, {sourceDir, L"Application\\", config.szAppFileName},
                                 {installDir, L"\\", config.szAppFileName}, CopyNeed::Required);
 
-    ::CreateDirectoryW(imagesDir, nullptr);  // an existing folder is fine
+    MakeFolder(run.Log(), imagesDir);
     for (const auto& image : ImageFileTable)
-        copied &= CopyInstalledFile({sourceDir, L"Application\\", image}, {installDir, L"\\", image},
+        copied &= CopyInstalledFile(copies, {sourceDir, L"Application\\", image}, {installDir, L"\\", image},
                                     CopyNeed::Optional);
 
     if (run.Platform().bIsNT6)
-        copied &= CopyInstalledFile({sourceDir, L"Application\\", kServiceSetupFileName},
+        copied &= CopyInstalledFile(copies, {sourceDir, L"Application\\", kServiceSetupFileName},
                                     {installDir, L"\\", kServiceSetupFileName}, CopyNeed::Required);
     return copied;
 }
@@ -99,49 +158,72 @@ bool WriteRunValue(const CRunState& run)
     // The program path stands in quotes: unquoted, a path with blanks lets a
     // stray C:\Program.exe start in its place at every logon.
     if (!ComposeRunKey(run.Platform(), runKey) ||
-        !ComposeText(command, {L"\"", config.szInstallDir, L"\\", config.szAppFileName, L"\" min"}))
+        !ComposeText(command, {L"\"", config.szInstallDir, L"\\", config.szAppFileName, L"\" min"})) {
+        run.Log().Line(L"Run value not written: the command line is too long");
         return false;
+    }
     win::RegistryKey key;
-    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, runKey, 0, KEY_WRITE, key.Receive()) != ERROR_SUCCESS)
+    const LONG opened = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, runKey, 0, KEY_WRITE, key.Receive());
+    if (opened != ERROR_SUCCESS) {
+        run.Log().Result(std::wstring(L"Open HKLM\\") + runKey, static_cast<DWORD>(opened));
         return false;
-    const bool written = SetTextValue(key.Get(), config.szAppName, command);
+    }
+    const bool written = SetEntryValue(run.Log(), key.Get(), runKey, config.szAppName, command, 0);
     if (!written)
         ShowFailWarning(run, kFailWriteRunKey);
     return written;
 }
 
 // The machine's uninstall entry. A value whose write fails with a warning
-// ends the entry there; the publisher is the one value that may fail quietly.
-bool WriteUninstallEntry(const CRunState& run)
+// ends the entry there; the others may fail without a word (the log has it).
+bool WriteUninstallEntry(const CRunState& run, ULONGLONG installedBytes)
 {
     const SetupConfig& config = run.Config();
     wchar_t uninstallKey[kRegistryKeyCapacity];
     wchar_t uninstaller[MAX_PATH];
     wchar_t uninstallCommand[kCommandLineCapacity];
+    wchar_t quietCommand[kCommandLineCapacity];
     if (!ComposeUninstallKey(run.Platform(), config.szAppFolderName, uninstallKey) ||
         !ComposeText(uninstaller, {config.szInstallDir, L"\\Uninstall\\setup.exe"}) ||
-        !ComposeText(uninstallCommand, {L"\"", uninstaller, L"\" delpkg"}))
+        !ComposeText(uninstallCommand, {L"\"", uninstaller, L"\" delpkg"}) ||
+        !ComposeText(quietCommand, {L"\"", uninstaller, L"\" SilentDel"})) {
+        run.Log().Line(L"Uninstall entry not written: a key path or command is too long");
         return false;
+    }
 
     win::RegistryKey key;
-    if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, uninstallKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
-                          nullptr, key.Receive(), nullptr) != ERROR_SUCCESS)
+    const LONG created = ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, uninstallKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                           KEY_WRITE, nullptr, key.Receive(), nullptr);
+    run.Log().Result(std::wstring(L"Create HKLM\\") + uninstallKey, static_cast<DWORD>(created));
+    if (created != ERROR_SUCCESS)
         return false;
 
+    // Kilobytes, as the system's list of programs shows them; rounded up.
+    const ULONGLONG kilobytes = (installedBytes + 1023) / 1024;
+    const DWORD estimatedSize = kilobytes > MAXDWORD ? MAXDWORD : static_cast<DWORD>(kilobytes);
     const struct {
         const wchar_t* name;
-        const wchar_t* data;
-        const wchar_t* warning;  // null: the write may fail without a word
+        const wchar_t* text;  // null: a REG_DWORD of number
+        DWORD number;
+        const wchar_t* warning;  // null: the write may fail without a box
     } values[] = {
-        {L"UninstallString", uninstallCommand, kFailWriteUninstallString},
-        {L"DisplayName", config.szAppName, kFailWriteDisplayName},
-        {L"DisplayIcon", uninstaller, kFailWriteDisplayIcon},
-        {L"Publisher", config.szCompanyName, nullptr},
-        {L"DisplayVersion", config.szVersion, kFailWriteDisplayVersion},
+        {L"UninstallString", uninstallCommand, 0, kFailWriteUninstallString},
+        {L"DisplayName", config.szAppName, 0, kFailWriteDisplayName},
+        {L"DisplayIcon", uninstaller, 0, kFailWriteDisplayIcon},
+        {L"Publisher", config.szCompanyName, 0, nullptr},
+        {L"DisplayVersion", config.szVersion, 0, kFailWriteDisplayVersion},
+        // What a deployment tool needs: the command that removes the product
+        // without a window, where it lies and how big it is; the installation
+        // offers no change or repair.
+        {L"QuietUninstallString", quietCommand, 0, kFailWriteQuietUninstallString},
+        {L"InstallLocation", config.szInstallDir, 0, nullptr},
+        {L"EstimatedSize", nullptr, estimatedSize, nullptr},
+        {L"NoModify", nullptr, 1, nullptr},
+        {L"NoRepair", nullptr, 1, nullptr},
     };
     bool written = true;
     for (const auto& value : values) {
-        if (SetTextValue(key.Get(), value.name, value.data))
+        if (SetEntryValue(run.Log(), key.Get(), uninstallKey, value.name, value.text, value.number))
             continue;
         written = false;
         if (value.warning != nullptr) {
@@ -156,10 +238,11 @@ bool WriteUninstallEntry(const CRunState& run)
 
 bool InstallFilesAndRegistry(const CRunState& run)
 {
-    bool installed = InstallFiles(run);
+    InstallCopies copies = {run.Log(), 0};
+    bool installed = InstallFiles(run, copies);
     if (!run.Platform().bIsNT6)
         installed &= WriteRunValue(run);
-    installed &= WriteUninstallEntry(run);
+    installed &= WriteUninstallEntry(run, copies.nInstalledBytes);
     return installed;
 }
 
@@ -178,6 +261,14 @@ bool RunInstall(const CRunState& run)
         ShowRefusedNameWarning(run, unusableKey);
         return false;
     }
+    // A distribution that lacks a file the installation cannot work without
+    // would leave the machine with the old service down and half a product.
+    const std::wstring missing = FindMissingDistributionFile(run);
+    if (!missing.empty()) {
+        ShowMissingFileWarning(run, missing.c_str());
+        return false;
+    }
+    run.Log().Line(std::wstring(L"Distribution ") + run.SetupDir() + L": every required file is there");
     const wchar_t* installDir = config.szInstallDir;
 
     // An earlier installation's service is taken down before its files are
@@ -185,13 +276,13 @@ bool RunInstall(const CRunState& run)
     wchar_t installedServiceSetup[MAX_PATH];
     if (isNT6 && ComposeText(installedServiceSetup, {installDir, L"\\", kServiceSetupFileName}) &&
         PathExists(installedServiceSetup))
-        TakeDownService(installDir);
+        TakeDownService(run.Log(), installDir);
 
-    CloseRunningApplication(config.szAppName);
+    CloseRunningApplication(run.Log(), config.szAppName);
 
     bool installed = InstallFilesAndRegistry(run);
 
-    if (isNT6 && !InstallService(installDir)) {
+    if (isNT6 && !InstallService(run.Log(), installDir)) {
         ShowFailWarning(run, kFailInstallService);
         return false;
     }
@@ -201,11 +292,15 @@ bool RunInstall(const CRunState& run)
     if (!ComposeText(application, {installDir, L"\\", config.szAppFileName}) ||
         !ComposeText(uninstaller, {installDir, L"\\Uninstall\\setup.exe"}))
         return false;
-    installed &= CreateDesktopShortcut(application, config.szAppName);
-    installed &= CreateStartMenuShortcut(config.szAppName, application, config.szAppName, nullptr);
-    installed &= CreateStartMenuShortcut(config.szAppName, uninstaller, L"Uninstall", L"delpkg");
+    installed &= CreateDesktopShortcut(run.Log(), application, config.szAppName);
+    installed &= CreateStartMenuShortcut(run.Log(), config.szAppName, application, config.szAppName, nullptr);
+    installed &= CreateStartMenuShortcut(run.Log(), config.szAppName, uninstaller, L"Uninstall", L"delpkg");
 
-    if (isNT6)
-        MarkCompatPersisted(application);
+    // The mark only spares the user the compatibility assistant: without it
+    // the installation works all the same.
+    if (isNT6) {
+        const bool marked = MarkCompatPersisted(application);
+        run.Log().Line(std::wstring(L"Compatibility mark for ") + application + (marked ? L": set" : L": not set"));
+    }
     return installed;
 }

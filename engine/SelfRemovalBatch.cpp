@@ -3,7 +3,9 @@
 #include <shellapi.h>
 
 #include <initializer_list>
+#include <string>
 
+#include "core/FileOperations.h"
 #include "core/PathText.h"
 #include "win/OwnedHandle.h"
 
@@ -71,22 +73,24 @@ bool ConvertExactly(const std::wstring& text, UINT codePage, std::string& conver
     return true;
 }
 
-bool WriteWholeFile(const wchar_t* path, const std::string& bytes)
+// ERROR_SUCCESS, or the error that kept the whole text from the file.
+DWORD WriteWholeFile(const wchar_t* path, const std::string& bytes)
 {
     // The text already ends its lines in CR LF. CREATE_ALWAYS empties a
     // script left from an earlier run.
     win::File file(::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.IsNull())
-        return false;
+        return ::GetLastError();
     DWORD written = 0;
-    const bool complete =
-        ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-        written == bytes.size();
+    DWORD error = ERROR_SUCCESS;
+    if (!::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+        error = ::GetLastError();
+    else if (written != bytes.size())
+        error = ERROR_DISK_FULL;
     file.Reset();  // closed before it may be deleted
-    if (complete)
-        return true;
-    ::DeleteFileW(path);  // a cut script is never run; if it cannot go either, nothing starts it
-    return false;
+    if (error != ERROR_SUCCESS)
+        ::DeleteFileW(path);  // a cut script is never run; if it cannot go either, nothing starts it
+    return error;
 }
 
 }  // namespace
@@ -142,19 +146,25 @@ bool ComposeSelfRemovalScript(const wchar_t* installDir, const wchar_t* batchFil
 bool WriteSelfRemovalBatch(const CRunState& run)
 {
     const SetupConfig& config = run.Config();
+    CRunLog& log = run.Log();
     wchar_t batchDir[MAX_PATH] = {};
-    if (!ComposeBatchFolder(config, batchDir))
-        return false;
     wchar_t batchFile[MAX_PATH] = {};
-    if (!ComposeText(batchFile, {batchDir, L"\\", kBatchFileName}))
+    if (!ComposeBatchFolder(config, batchDir) || !ComposeText(batchFile, {batchDir, L"\\", kBatchFileName})) {
+        log.Line(L"Self-removal script not written: no install folder, or its path is too long");
         return false;
+    }
 
     // The command interpreter reads a script in the console's code page, which
     // starts as the OEM code page.
     std::string script;
-    if (!ComposeSelfRemovalScript(config.szInstallDir, batchFile, ::GetOEMCP(), script))
+    if (!ComposeSelfRemovalScript(config.szInstallDir, batchFile, ::GetOEMCP(), script)) {
+        log.Line(std::wstring(L"Self-removal script not written: a path of the installation cannot be written in "
+                              L"code page ") + std::to_wstring(::GetOEMCP()) + L", the Uninstall folder stays");
         return false;
-    if (!WriteWholeFile(batchFile, script))
+    }
+    const DWORD writeError = WriteWholeFile(batchFile, script);
+    log.Result(std::wstring(L"Write self-removal script ") + batchFile, writeError);
+    if (writeError != ERROR_SUCCESS)
         return false;
 
     // The script runs in the batch folder's parent: a process keeps its
@@ -165,8 +175,14 @@ bool WriteSelfRemovalBatch(const CRunState& run)
     GetPathDirectory(batchDir, workingDir);
     const HINSTANCE started =
         ::ShellExecuteW(nullptr, L"open", batchFile, nullptr, workingDir, SW_HIDE);
-    if (reinterpret_cast<INT_PTR>(started) > 32)
+    if (reinterpret_cast<INT_PTR>(started) > 32) {
+        log.Line(std::wstring(L"Start self-removal script ") + batchFile + L": done");
         return true;
-    ::DeleteFileW(batchFile);  // a script nothing runs would only be left behind
+    }
+    log.Line(std::wstring(L"Start self-removal script ") + batchFile + L": failed, ShellExecute answered " +
+             std::to_wstring(reinterpret_cast<INT_PTR>(started)));
+    // A script nothing runs would only be left behind; if it cannot go either,
+    // nothing starts it.
+    DeleteFileLogged(log, batchFile);
     return false;
 }

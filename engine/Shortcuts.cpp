@@ -4,6 +4,8 @@
 #include <objidl.h>
 #include <shlobj.h>
 
+#include <string>
+
 #include "core/FileOperations.h"
 #include "core/PathText.h"
 
@@ -56,7 +58,7 @@ public:
 
     bool SetArguments(const wchar_t* arguments) { return SUCCEEDED(m_link->SetArguments(arguments)); }
 
-    bool Save(const wchar_t* linkPath) { return SUCCEEDED(m_file->Save(linkPath, TRUE)); }
+    HRESULT Save(const wchar_t* linkPath) { return m_file->Save(linkPath, TRUE); }
 
 private:
     IShellLinkW* m_link = nullptr;
@@ -89,54 +91,75 @@ bool ComposeGroupPaths(const wchar_t* groupName, const wchar_t* linkName, wchar_
            ComposeText(linkPath, {groupPath, L"\\", linkName, L".lnk"});
 }
 
+// Saves the link and logs it with what it points to.
+bool SaveLink(CRunLog& log, LinkObject& link, const wchar_t* linkPath, const wchar_t* targetPath,
+              const wchar_t* arguments)
+{
+    std::wstring step = std::wstring(L"Write link ") + linkPath + L" to " + targetPath;
+    if (arguments != nullptr)
+        step += std::wstring(L" ") + arguments;
+    const HRESULT saved = link.Save(linkPath);
+    // A failing save reports a Win32 error wrapped in its result.
+    log.Result(step, SUCCEEDED(saved) ? ERROR_SUCCESS : static_cast<DWORD>(HRESULT_CODE(saved)));
+    return SUCCEEDED(saved);
+}
+
+// A link that cannot even be prepared never gets a path; the log names it.
+bool RefuseLink(CRunLog& log, const wchar_t* linkName, const wchar_t* reason)
+{
+    log.Line(std::wstring(L"Link \"") + linkName + L"\" not written: " + reason);
+    return false;
+}
+
 }  // namespace
 
-bool CreateDesktopShortcut(const wchar_t* targetPath, const wchar_t* linkName)
+bool CreateDesktopShortcut(CRunLog& log, const wchar_t* targetPath, const wchar_t* linkName)
 {
     ComApartment apartment;
     LinkObject link;
     if (!link.Prepare(targetPath))
-        return false;
+        return RefuseLink(log, linkName, L"the shell-link object refused its target");
     wchar_t linkPath[MAX_PATH];
     if (!ComposeDesktopLinkPath(linkName, linkPath))
-        return false;
+        return RefuseLink(log, linkName, L"no desktop folder, or the path is too long");
     if (PathExists(linkPath))
-        DeleteDesktopShortcut(linkName);
-    return link.Save(linkPath);
+        DeleteDesktopShortcut(log, linkName);
+    return SaveLink(log, link, linkPath, targetPath, nullptr);
 }
 
-void DeleteDesktopShortcut(const wchar_t* linkName)
+void DeleteDesktopShortcut(CRunLog& log, const wchar_t* linkName)
 {
     wchar_t linkPath[MAX_PATH];
     if (!ComposeDesktopLinkPath(linkName, linkPath))
         return;
     // A link that is already gone is what the caller wants.
-    ::DeleteFileW(linkPath);
+    DeleteFileLogged(log, linkPath);
 }
 
-bool CreateStartMenuShortcut(const wchar_t* groupName, const wchar_t* targetPath, const wchar_t* linkName,
-                             const wchar_t* arguments)
+bool CreateStartMenuShortcut(CRunLog& log, const wchar_t* groupName, const wchar_t* targetPath,
+                             const wchar_t* linkName, const wchar_t* arguments)
 {
     ComApartment apartment;
     LinkObject link;
     if (!link.Prepare(targetPath))
-        return false;
+        return RefuseLink(log, linkName, L"the shell-link object refused its target");
     if (arguments != nullptr && !link.SetArguments(arguments))
-        return false;
+        return RefuseLink(log, linkName, L"the shell-link object refused its arguments");
     wchar_t groupPath[MAX_PATH];
     wchar_t linkPath[MAX_PATH];
     if (!ComposeGroupPaths(groupName, linkName, groupPath, linkPath))
-        return false;
+        return RefuseLink(log, linkName, L"no programs folder, or the path is too long");
     if (!PathExists(groupPath)) {
         // A group folder that cannot be made shows up as a failed save.
-        ::CreateDirectoryW(groupPath, nullptr);
+        MakeFolder(log, groupPath);
     } else if (PathExists(linkPath)) {
-        DeleteStartMenuShortcut(groupName, linkName, false);
+        DeleteStartMenuShortcut(log, groupName, linkName, false);
     }
-    return link.Save(linkPath);
+    return SaveLink(log, link, linkPath, targetPath, arguments);
 }
 
-void DeleteStartMenuShortcut(const wchar_t* groupName, const wchar_t* linkName, bool removeGroupFolder)
+void DeleteStartMenuShortcut(CRunLog& log, const wchar_t* groupName, const wchar_t* linkName,
+                             bool removeGroupFolder)
 {
     wchar_t groupPath[MAX_PATH];
     wchar_t linkPath[MAX_PATH];
@@ -144,7 +167,7 @@ void DeleteStartMenuShortcut(const wchar_t* groupName, const wchar_t* linkName, 
         return;
     // A link that is already gone is what the caller wants; a group folder
     // that still holds something else stays.
-    ::DeleteFileW(linkPath);
+    DeleteFileLogged(log, linkPath);
     if (removeGroupFolder)
-        ::RemoveDirectoryW(groupPath);
+        RemoveEmptyFolder(log, groupPath);
 }

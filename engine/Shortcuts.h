@@ -1,14 +1,17 @@
 #pragma once
 #include <windows.h>
 
+#include "core/RunLog.h"
+
 // Shell links of an installation: one on the current user's desktop, and a
 // group in the all-users programs menu. The create operations return false
-// when no link was written.
+// when no link was written. Every link written or deleted, and every group
+// folder made or removed, goes into the log with its result.
 
-bool CreateDesktopShortcut(const wchar_t* targetPath, const wchar_t* linkName);
-void DeleteDesktopShortcut(const wchar_t* linkName);
+bool CreateDesktopShortcut(CRunLog& log, const wchar_t* targetPath, const wchar_t* linkName);
+void DeleteDesktopShortcut(CRunLog& log, const wchar_t* linkName);
 
 // arguments may be null (the link gets none).
-bool CreateStartMenuShortcut(const wchar_t* groupName, const wchar_t* targetPath,
+bool CreateStartMenuShortcut(CRunLog& log, const wchar_t* groupName, const wchar_t* targetPath,
                              const wchar_t* linkName, const wchar_t* arguments);
-void DeleteStartMenuShortcut(const wchar_t* groupName, const wchar_t* linkName, bool removeGroupFolder);
+void DeleteStartMenuShortcut(CRunLog& log, const wchar_t* groupName, const wchar_t* linkName, bool removeGroupFolder);

@@ -1,5 +1,8 @@
 #include "engine/UninstallProcedure.h"
 
+#include <string>
+
+#include "core/FileOperations.h"
 #include "core/PathText.h"
 #include "engine/ConfigurationCheck.h"
 #include "engine/FileTables.h"
@@ -13,35 +16,49 @@ namespace {
 const wchar_t kUninstallLinkName[] = L"Uninstall";
 
 // Deletes {install}\{relativePath}. A file that is missing, or that a running
-// program still holds, is not an error: the uninstall goes on quietly.
-void DeleteInstalledFile(const wchar_t* installDir, const wchar_t* relativePath)
+// program still holds, is not an error: the uninstall goes on, and the log
+// tells which it was.
+void DeleteInstalledFile(CRunLog& log, const wchar_t* installDir, const wchar_t* relativePath)
 {
     wchar_t path[MAX_PATH];
     if (!ComposeText(path, {installDir, L"\\", relativePath}))
         return;  // a path that does not fit names nothing the install placed
-    ::DeleteFileW(path);  // quiet by design, see above
+    DeleteFileLogged(log, path);
+}
+
+// A registry deletion's result; one already gone is what is wanted.
+void LogRegistryDeletion(CRunLog& log, const std::wstring& step, LONG result)
+{
+    if (result == ERROR_FILE_NOT_FOUND)
+        log.Line(step + L": not there");
+    else
+        log.Result(step, static_cast<DWORD>(result));
 }
 
 // Deletes the machine's uninstall entry {APPFolderName}; the entry holds
 // values only, so the key goes with them.
-void RemoveUninstallEntry(const PlatformFacts& platform, const wchar_t* appFolderName)
+void RemoveUninstallEntry(CRunLog& log, const PlatformFacts& platform, const wchar_t* appFolderName)
 {
     wchar_t entryKey[kRegistryKeyCapacity];
     if (!ComposeUninstallKey(platform, appFolderName, entryKey))
         return;
-    ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, entryKey);  // an entry already gone is what is wanted
+    LogRegistryDeletion(log, std::wstring(L"Delete HKLM\\") + entryKey, ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, entryKey));
 }
 
 // Deletes the logon Run value named {AppName}.
-void RemoveRunValue(const PlatformFacts& platform, const wchar_t* appName)
+void RemoveRunValue(CRunLog& log, const PlatformFacts& platform, const wchar_t* appName)
 {
     wchar_t runKey[kRegistryKeyCapacity];
     if (!ComposeRunKey(platform, runKey))
         return;
+    const std::wstring step = std::wstring(L"Delete HKLM\\") + runKey + L" value " + appName;
     win::RegistryKey key;
-    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, runKey, 0, KEY_WRITE, key.Receive()) != ERROR_SUCCESS)
-        return;  // no Run key, so no value to remove
-    ::RegDeleteValueW(key.Get(), appName);  // a value already gone is what is wanted
+    const LONG opened = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, runKey, 0, KEY_WRITE, key.Receive());
+    if (opened != ERROR_SUCCESS) {
+        LogRegistryDeletion(log, step, opened);  // no Run key, so no value to remove
+        return;
+    }
+    LogRegistryDeletion(log, step, ::RegDeleteValueW(key.Get(), appName));
 }
 
 }  // namespace
@@ -54,18 +71,24 @@ bool RunUninstall(const CRunState& run)
     // file name to another folder, an empty application name to untitled
     // windows and the programs folder itself), and so would a value cut to
     // fit its field: nothing is touched then.
-    if (FindRefusedKey(config) != nullptr)
+    if (const wchar_t* refusedKey = FindRefusedKey(config)) {
+        const wchar_t* reason = config.pszOverlongKey != nullptr ? L"too long for its field"
+                                                                 : L"not one plain file or folder name";
+        run.Log().Line(std::wstring(L"Uninstall refused, nothing touched: the value of ") + refusedKey +
+                       L" in " + run.SetupDir() + L"setup.ini is " + reason);
         return false;
+    }
 
+    CRunLog& log = run.Log();
     if (run.Platform().bIsNT6)
-        TakeDownService(config.szInstallDir);
-    CloseRunningApplication(config.szAppName);
+        TakeDownService(log, config.szInstallDir);
+    CloseRunningApplication(log, config.szAppName);
 
     RemoveFilesAndRegistry(run);
 
-    DeleteDesktopShortcut(config.szAppName);
-    DeleteStartMenuShortcut(config.szAppName, config.szAppName, false);
-    DeleteStartMenuShortcut(config.szAppName, kUninstallLinkName, true);
+    DeleteDesktopShortcut(log, config.szAppName);
+    DeleteStartMenuShortcut(log, config.szAppName, config.szAppName, false);
+    DeleteStartMenuShortcut(log, config.szAppName, kUninstallLinkName, true);
     return true;
 }
 
@@ -76,22 +99,23 @@ void RemoveFilesAndRegistry(const CRunState& run)
     if (FindRefusedKey(config) != nullptr)
         return;  // see RunUninstall
     const wchar_t* installDir = config.szInstallDir;
+    CRunLog& log = run.Log();
 
-    DeleteInstalledFile(installDir, L"mingwm10.dll");
-    DeleteInstalledFile(installDir, config.szAppFileName);
+    DeleteInstalledFile(log, installDir, L"mingwm10.dll");
+    DeleteInstalledFile(log, installDir, config.szAppFileName);
     // The application writes its settings here; the install never does.
-    DeleteInstalledFile(installDir, L"Cfg.QV");
-    DeleteInstalledFile(installDir, L"setup.ini");
+    DeleteInstalledFile(log, installDir, L"Cfg.QV");
+    DeleteInstalledFile(log, installDir, L"setup.ini");
 
     // Every row is tried: an image the distribution lacked is simply missing.
     for (const auto& row : ImageFileTable)
-        DeleteInstalledFile(installDir, row);
+        DeleteInstalledFile(log, installDir, row);
 
     if (platform.bIsNT6)
-        DeleteInstalledFile(installDir, kServiceSetupFileName);
+        DeleteInstalledFile(log, installDir, kServiceSetupFileName);
 
-    RemoveUninstallEntry(platform, config.szAppFolderName);
+    RemoveUninstallEntry(log, platform, config.szAppFolderName);
     // On NT 6.x the service, not a Run value, starts the application.
     if (!platform.bIsNT6)
-        RemoveRunValue(platform, config.szAppName);
+        RemoveRunValue(log, platform, config.szAppName);
 }

@@ -12,6 +12,7 @@ constexpr wchar_t kFailWriteUninstallString[] = L"Fail to write the UninstallStr
 constexpr wchar_t kFailWriteDisplayName[] = L"Fail to write the DisplayName registry key!";
 constexpr wchar_t kFailWriteDisplayIcon[] = L"Fail to write the DisplayIcon registry key!";
 constexpr wchar_t kFailWriteDisplayVersion[] = L"Fail to write the DisplayVersion registry key!";
+constexpr wchar_t kFailWriteQuietUninstallString[] = L"Fail to write the QuietUninstallString registry key!";
 
 // A setup.ini value that is refused: the text goes around the key's name.
 constexpr wchar_t kRefusedValueBefore[] = L"The value of \"";
@@ -22,3 +23,9 @@ constexpr wchar_t kRefusedNameAfter[] =
 // ... because it does not fit the 259 characters a value may have
 constexpr wchar_t kOverlongValueAfter[] =
     L"\" in setup.ini is too long: it may have at most 259 characters. Nothing was installed.";
+
+// A file the install needs is missing from the distribution: the text goes
+// around the distribution's folder and the file's place in it.
+constexpr wchar_t kMissingFileBefore[] = L"The distribution in \"";
+constexpr wchar_t kMissingFileBetween[] = L"\" is incomplete: the file \"";
+constexpr wchar_t kMissingFileAfter[] = L"\" is missing. Nothing was installed.";
