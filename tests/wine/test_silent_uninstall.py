@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""The uninstall as a deployment tool runs it: the command it reads from the
+uninstall entry's QuietUninstallString, without any window, on Windows NT 6.x
+and before it; a second run that finds nothing; and a refused one that keeps
+everything and says why in its log."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+import installation  # noqa: E402
+from uninstallation import (INSTALL_DIR, install, product_traces, record_standins,  # noqa: E402
+                            service_calls, wait_for_script_end)
+
+
+class QuietUninstallTest(unittest.TestCase):
+    def assert_entry_for_deployment_tools(self, session):
+        entry = installation.uninstall_entry(session)
+        uninstaller = INSTALL_DIR + r"\Uninstall\setup.exe"
+        self.assertEqual(f'"{uninstaller}" SilentDel', entry["QuietUninstallString"])
+        self.assertEqual(f'"{uninstaller}" delpkg', entry["UninstallString"])
+        self.assertEqual(INSTALL_DIR, entry["InstallLocation"])
+        self.assertEqual("0x1", entry["NoModify"])
+        self.assertEqual("0x1", entry["NoRepair"])
+        # Kilobytes of the installed files, rounded up.
+        root = session.host_path(INSTALL_DIR)
+        size = sum(os.path.getsize(os.path.join(folder, name))
+                   for folder, _folders, files in os.walk(root) for name in files)
+        self.assertEqual((size + 1023) // 1024, int(entry["EstimatedSize"], 16))
+        return entry
+
+    def run_course(self, winver, nt6):
+        with harness.WineSession(winver=winver) as session:
+            record_standins(session)
+            install(session)
+            entry = self.assert_entry_for_deployment_tools(session)
+
+            code, log = installation.logged_run(session, entry["QuietUninstallString"])
+            self.assertEqual(0, code)
+            self.assertEqual(["-i", "-k", "-u"] if nt6 else [], service_calls(session))
+            self.assertIn("Course: silent uninstall", log)
+            self.assertIn("Run ended with exit code 0: done", log)
+            self.assertTrue(wait_for_script_end(session, timeout=60))
+            self.assertEqual([], product_traces(session))
+
+            # Run again (from the distribution, the uninstaller has gone):
+            # nothing left to remove, and the run still ends cleanly.
+            code, log = installation.logged_run(session, r'"C:\dist\setup.exe" SilentDel')
+            self.assertEqual(0, code)
+            self.assertIn("Run ended with exit code 0: done", log)
+            self.assertTrue(any(line.endswith(r"\RIDoreDizor.exe: not there") for line in log), log)
+            self.assertTrue(wait_for_script_end(session, timeout=60))
+            self.assertEqual([], product_traces(session))
+
+    def test_nt6(self):
+        self.run_course("win7", nt6=True)
+
+    def test_before_nt6(self):
+        self.run_course("xp64", nt6=False)
+
+
+class RefusedQuietUninstallTest(unittest.TestCase):
+    def test_tampered_configuration_touches_nothing_and_keeps_the_uninstaller(self):
+        with harness.WineSession() as session:
+            record_standins(session)
+            install(session)
+            command = installation.uninstall_entry(session)["QuietUninstallString"]
+            # The uninstaller's own setup.ini names a file outside the installation.
+            with open(session.host_path(INSTALL_DIR + r"\Uninstall\setup.ini"), "w", encoding="utf-16",
+                      newline="\r\n") as ini:
+                ini.write(installation.sample_ini(APPFileName=r"..\RIDoreDizor.exe"))
+            installed = product_traces(session)
+            calls = service_calls(session)
+
+            code, log = installation.logged_run(session, command + " delpkg")
+            self.assertEqual(1603, code)
+            self.assertIn("Uninstall refused, nothing touched: the value of APPFileName in "
+                          + INSTALL_DIR + r"\Uninstall\setup.ini is not one plain file or folder name", log)
+            self.assertIn("Self-removal script not written: the uninstall did not run, the uninstaller stays", log)
+            self.assertIn("Run ended with exit code 1603: a failure was met", log)
+            self.assertEqual(calls, service_calls(session))
+            self.assertEqual(installed, product_traces(session))
+
+            # While another copy runs, the uninstall does not start at all.
+            holder = session.start([harness.testkit("holdmutex"), "ZTA410_INSTALL", "30"])
+            try:
+                self.assertTrue(harness.wait_for(lambda: os.path.exists(session.host_path(r"C:\mutex-held"))))
+                code, log = installation.logged_run(session, command)
+            finally:
+                holder.kill()
+            self.assertEqual(1618, code)
+            self.assertIn("Run ended with exit code 1618: another copy of the setup is running", log)
+            self.assertEqual(installed, product_traces(session))
+
+
+if __name__ == "__main__":
+    unittest.main()
