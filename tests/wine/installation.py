@@ -213,11 +213,24 @@ def read_log(session, windows_path):
     return [line[25:] for line in lines]
 
 
-def logged_run(session, command_line, timeout=180):
-    """Runs a command line to its end; returns its exit code and the lines of
-    the one log it left in the temporary folder."""
+def hidden_station_run(session, command_line, timeout=180):
+    """Runs a command line to its end in a window station of its own that is
+    not visible, as a service or a deployment tool running as SYSTEM does;
+    returns its full exit code."""
+    result = session.run([harness.testkit("hiddenstation"), command_line], timeout=timeout)
+    match = re.search(r"exit=(\d+)", result.stdout)
+    if not match:
+        raise AssertionError(f"no exit code from {command_line!r}: {result.stdout!r} {result.stderr!r}")
+    return int(match.group(1))
+
+
+def logged_run(session, command_line, timeout=180, hidden_station=False):
+    """Runs a command line to its end (in a window station that is not
+    visible when asked); returns its exit code and the lines of the one log
+    it left in the temporary folder."""
     before = run_logs(session)
-    code = harness.run_for_exit_code(session, command_line, timeout=timeout)
+    run = hidden_station_run if hidden_station else harness.run_for_exit_code
+    code = run(session, command_line, timeout=timeout)
     new = sorted(run_logs(session) - before)
     if len(new) != 1:
         raise AssertionError(f"{command_line!r} left {len(new)} new logs: {new}")
