@@ -56,6 +56,15 @@ def x86_unavailable_reason():
     return wine32.why_unavailable()
 
 
+def build_to_show():
+    """The build the demo and the screenshots run: the product (x86) where
+    it can run here, else x64. Returns (arch, a sentence saying which and why)."""
+    reason = x86_unavailable_reason()
+    if reason is None:
+        return "x86", "the x86 build (the product), run under WoW64"
+    return "x64", f"the x64 build, since the x86 build cannot run here: {reason}"
+
+
 def _base_env(prefix, home, arch, display=None, locale=None):
     env = dict(os.environ)
     for name in list(env):
