@@ -65,6 +65,8 @@ def why_unavailable():
     """None when 32-bit programs can run under Wine here; else the reason."""
     if os.environ.get(HIDE_VARIABLE) == "1":
         return f"the 32-bit half of Wine is hidden ({HIDE_VARIABLE}=1)"
+    if not os.path.exists(I386_LOADER):
+        return f"{I386_LOADER} is missing (libc6-i386; tools/bootstrap.sh installs it)"
     if not kernel_runs_32bit():
         return "this kernel runs no 32-bit programs (no IA32 emulation)"
     tree = tree_path()
@@ -83,7 +85,8 @@ def environment(tree, env):
     """env changed so that wine and wineserver are the tree's."""
     env = dict(env)
     env["PATH"] = os.path.join(tree, "bin") + os.pathsep + env.get("PATH", "")
-    env["LD_LIBRARY_PATH"] = os.pathsep.join(library_folders(tree))
+    env["LD_LIBRARY_PATH"] = os.pathsep.join(library_folders(tree) + [
+        folder for folder in env.get("LD_LIBRARY_PATH", "").split(os.pathsep) if folder])
     env["WINESERVER"] = SYSTEM_WINESERVER
     env.pop("WINELOADER", None)
     return env
@@ -145,6 +148,13 @@ def _arrange(tree):
     _place_zlib(tree)
 
 
+def _remove_other_versions(tree):
+    """Trees of earlier Wine versions are of no use: both halves must match."""
+    for other in glob.glob(os.path.join(ROOT, "*")):
+        if other != tree and os.path.basename(other) != "apt":
+            shutil.rmtree(other, ignore_errors=True)
+
+
 def install():
     if not kernel_runs_32bit():
         print("wine32: this kernel runs no 32-bit programs (no IA32 emulation); "
@@ -175,6 +185,7 @@ def install():
     os.rename(staging, tree)
     open(os.path.join(tree, "ready"), "w").close()
     shutil.rmtree(apt_dir, ignore_errors=True)
+    _remove_other_versions(tree)
     size = int(subprocess.run(["du", "-sb", tree], capture_output=True, text=True).stdout.split()[0])
     print(f"wine32: {unpacked} i386 packages of Wine {version} ({downloaded / 1e6:.0f} MB) "
           f"fetched in {fetched - started:.0f} s, unpacked into {tree} ({size / 1e6:.0f} MB) "
