@@ -80,9 +80,6 @@ def _base_env(prefix, home, arch, display=None, locale=None):
     env["LANG"] = locale
     env["LC_ALL"] = locale
     if arch == "x86":
-        reason = x86_unavailable_reason()
-        if reason:
-            raise X86Unavailable(reason)
         env = wine32.environment(wine32.tree_path(), env)
     return env
 
