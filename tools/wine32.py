@@ -35,7 +35,7 @@ HIDE_VARIABLE = "WINERUN_HIDE_WINE32"
 SYSTEM_WINE64 = "/usr/lib/wine/wine64"
 SYSTEM_WINESERVER = "/usr/lib/wine/wineserver64"
 SYSTEM_WINE64_LIBRARIES = "/usr/lib/x86_64-linux-gnu/wine"
-# Preinstalled with libc6-i386 (an amd64 package): the 32-bit loader the
+# From libc6-i386 (an amd64 package the bootstrap installs): the 32-bit loader the
 # unpacked programs name, and a 32-bit program to try the kernel with.
 I386_LOADER = "/lib32/ld-linux.so.2"
 # The tree keeps the system's libc: the loader above must meet its own libc.
