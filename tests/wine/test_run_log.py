@@ -16,7 +16,8 @@ import installation  # noqa: E402
 from uninstallation import INSTALL_DIR, UNINSTALL_ROOT, record_standins, uninstall_from  # noqa: E402
 
 APP_NAME = "Caf\u00e9 RAID Manager"
-ENTRY_KEY = UNINSTALL_ROOT.replace("HKLM", "HKLM", 1) + r"\ZTA470"
+# The entry's key as the log names it: in the view of the build under test.
+ENTRY_KEY = UNINSTALL_ROOT + r"\ZTA470"
 
 
 def write_ini(session, dist, **changes):
@@ -54,8 +55,9 @@ class RunLogTest(harness.SessionTestCase):
 
         self.assertEqual(r"setup.exe 1.0.0.1 at C:\dist\setup.exe", log[0])
         self.assertEqual(r'Command line: "C:\dist\setup.exe" s', log[1])
+        wow64 = "yes" if harness.ARCH == "x86" else "no"
         self.assertRegex(log[2], r"^Windows 6\.1 build \d+; NT 6\.x course \(service instead of Run value\): yes; "
-                                 r"WOW64 \(32-bit view of 64-bit Windows\): no; visible window station: yes$")
+                                 rf"WOW64 \(32-bit view of 64-bit Windows\): {wow64}; visible window station: yes$")
         self.assert_has(
             log,
             r"Configuration read from C:\dist\setup.ini",
