@@ -21,8 +21,12 @@ std::wstring FileVersion(const wchar_t* path)
     if (!::GetFileVersionInfoW(path, 0, size, data.data()) ||
         !::VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) || info == nullptr)
         return L"unknown";
-    return std::to_wstring(HIWORD(info->dwFileVersionMS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionMS)) +
-           L"." + std::to_wstring(HIWORD(info->dwFileVersionLS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionLS));
+    const DWORD parts[] = {HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS),
+                           HIWORD(info->dwFileVersionLS), LOWORD(info->dwFileVersionLS)};
+    std::wstring version;
+    for (DWORD part : parts)
+        version += (version.empty() ? L"" : L".") + std::to_wstring(part);
+    return version;
 }
 
 const wchar_t* YesNo(bool value)

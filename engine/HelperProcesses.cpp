@@ -83,14 +83,16 @@ void CloseRunningApplication(CRunLog& log, const wchar_t* appName)
         log.Line(windowName + L": not found, nothing to close");
         return;
     }
-    // Whether the window answered in time changes nothing: an application
-    // that hangs is left running, and copies over its files may then fail,
-    // which the install counts.
+    // Whether the window answered in time changes nothing but the log line:
+    // an application that hangs is left running, and copies over its files
+    // may then fail, which the install counts.
     DWORD_PTR answer = 0;
     if (::SendMessageTimeoutW(window, WM_CLOSE, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, kCloseWaitMilliseconds,
-                              &answer) != 0)
+                              &answer) != 0) {
         log.Line(windowName + L": closed (it handled WM_CLOSE)");
-    else
-        log.Line(windowName + L": not closed, WM_CLOSE not handled in time (" + CRunLog::ErrorText(::GetLastError()) + L")");
+    } else {
+        const DWORD error = ::GetLastError();
+        log.Line(windowName + L": not closed, WM_CLOSE not handled in time (" + CRunLog::ErrorText(error) + L")");
+    }
     ::Sleep(kPauseAfterHelperMilliseconds);
 }

@@ -62,7 +62,8 @@ bool CopyInstalledFile(InstallCopies& copies, std::initializer_list<const wchar_
         return true;  // a file the distribution leaves out is not an error
     }
     const bool copied = ::CopyFileW(source, target, FALSE) != FALSE;
-    copies.log.Result(std::wstring(L"Copy ") + source + L" to " + target, copied ? ERROR_SUCCESS : ::GetLastError());
+    const DWORD error = copied ? ERROR_SUCCESS : ::GetLastError();
+    copies.log.Result(std::wstring(L"Copy ") + source + L" to " + target, error);
     if (copied)
         copies.nInstalledBytes += FileSize(target);
     return copied;
@@ -75,13 +76,15 @@ bool InstallSetupIni(InstallCopies& copies, const wchar_t* sourceDir, const wcha
 {
     wchar_t source[MAX_PATH];
     wchar_t target[MAX_PATH];
-    if (!ComposeText(source, {sourceDir, kSetupIniFileName}) || !ComposeText(target, {targetDir, L"\\", kSetupIniFileName})) {
+    if (!ComposeText(source, {sourceDir, kSetupIniFileName}) ||
+        !ComposeText(target, {targetDir, L"\\", kSetupIniFileName})) {
         copies.log.Line(std::wstring(L"Copy setup.ini to ") + targetDir + L": not done, a path is too long");
         return false;
     }
     if (PathExists(source))
         return CopyInstalledFile(copies, {source}, {target}, CopyNeed::Required);
-    copies.log.Line(std::wstring(L"Copy ") + source + L": left out, not in the distribution (every value is a default)");
+    copies.log.Line(std::wstring(L"Copy ") + source +
+                    L": left out, not in the distribution (every value is a default)");
     return DeleteFileLogged(copies.log, target);
 }
 
