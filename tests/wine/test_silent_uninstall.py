@@ -36,6 +36,11 @@ class QuietUninstallTest(unittest.TestCase):
             record_standins(session)
             install(session)
             entry = self.assert_entry_for_deployment_tools(session)
+            # The silent uninstall needs no language library.
+            uninstall_dir = session.host_path(INSTALL_DIR + r"\Uninstall")
+            for name in os.listdir(uninstall_dir):
+                if name.lower().endswith(".dll"):
+                    os.remove(os.path.join(uninstall_dir, name))
 
             code, log = installation.logged_run(session, entry["QuietUninstallString"])
             self.assertEqual(0, code)
