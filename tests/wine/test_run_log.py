@@ -127,9 +127,10 @@ class RunLogTest(harness.SessionTestCase):
         session = self.session
         os.makedirs(session.host_path(r"C:\logs"), exist_ok=True)
         given = r"C:\logs\deploy run.log"
+        harness.copy_distribution(session)
         before = installation.run_logs(session)
         for _ in range(2):
-            self.assertEqual(0, harness.run_for_exit_code(session, rf'"C:\dist\setup.exe" SilentDel "log={given}"'))
+            self.assertEqual(0, harness.run_for_exit_code(session, rf'"C:\dist\setup.exe" s "log={given}"'))
         self.assertEqual(before, installation.run_logs(session))
         log = installation.read_log(session, given)
         # Both runs, one after the other, in the one file.
@@ -138,7 +139,7 @@ class RunLogTest(harness.SessionTestCase):
 
         # A path that cannot be written: the run does the same, and its log
         # goes to the default place, saying why.
-        code, log = installation.logged_run(session, r'"C:\dist\setup.exe" SilentDel "log=C:\no such folder\x.log"')
+        code, log = installation.logged_run(session, r'"C:\dist\setup.exe" s "log=C:\no such folder\x.log"')
         self.assertEqual(0, code)
         self.assert_has_match(log, r"The log could not be opened at C:\\no such folder\\x\.log \(error 3: .+\), "
                                    r"so it is here")

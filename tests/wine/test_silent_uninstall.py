@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The uninstall as a deployment tool runs it: the command it reads from the
-uninstall entry's QuietUninstallString, without any window, on Windows NT 6.x
-and before it; a second run that finds nothing; and a refused one that keeps
-everything and says why in its log."""
+uninstall entry's QuietUninstallString, without any window and without a
+language library, on Windows NT 6.x and before it; the same command run a
+second time, which finds nothing; a refused one that keeps everything and
+says why in its log; and one while another copy runs."""
 
 import os
 import sys
@@ -11,8 +12,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 import installation  # noqa: E402
-from uninstallation import (INSTALL_DIR, install, product_traces, record_standins,  # noqa: E402
-                            service_calls, wait_for_script_end)
+from uninstallation import (INSTALL_DIR, SCRIPT_NAME, HeldFile, install, product_traces,  # noqa: E402
+                            record_standins, service_calls, wait_for_script_end)
 
 
 class QuietUninstallTest(unittest.TestCase):
@@ -36,26 +37,37 @@ class QuietUninstallTest(unittest.TestCase):
             record_standins(session)
             install(session)
             entry = self.assert_entry_for_deployment_tools(session)
+            command = entry["QuietUninstallString"]
             # The silent uninstall needs no language library.
             uninstall_dir = session.host_path(INSTALL_DIR + r"\Uninstall")
             for name in os.listdir(uninstall_dir):
                 if name.lower().endswith(".dll"):
                     os.remove(os.path.join(uninstall_dir, name))
 
-            code, log = installation.logged_run(session, entry["QuietUninstallString"])
-            self.assertEqual(0, code)
-            self.assertEqual(["-i", "-k", "-u"] if nt6 else [], service_calls(session))
-            self.assertIn("Course: silent uninstall", log)
-            self.assertIn("Run ended with exit code 0: done", log)
-            self.assertTrue(wait_for_script_end(session, timeout=60))
-            self.assertEqual([], product_traces(session))
+            # The uninstaller's executable stays held a while, as while a
+            # deployment tool still looks at it: the self-removal script
+            # waits, and the tool can run the command a second time.
+            held = HeldFile(session, INSTALL_DIR + r"\Uninstall\setup.exe", 120)
+            try:
+                with installation.FailBoxWatch(session) as watch:
+                    code, log = installation.logged_run(session, command)
+                self.assertEqual((0, []), (code, watch.texts()))
+                self.assertEqual(["-i", "-k", "-u"] if nt6 else [], service_calls(session))
+                self.assertIn("Course: silent uninstall", log)
+                self.assertIn(f"Start self-removal script {INSTALL_DIR}\\{SCRIPT_NAME}: done", log)
+                self.assertEqual("Run ended with exit code 0: done", log[-1])
+                left = [trace for trace in product_traces(session)
+                        if not trace.startswith(INSTALL_DIR + "\\Uninstall")]
+                self.assertEqual([INSTALL_DIR, INSTALL_DIR + r"\Images", INSTALL_DIR + "\\" + SCRIPT_NAME], left)
 
-            # Run again (from the distribution, the uninstaller has gone):
-            # nothing left to remove, and the run still ends cleanly.
-            code, log = installation.logged_run(session, r'"C:\dist\setup.exe" SilentDel')
-            self.assertEqual(0, code)
-            self.assertIn("Run ended with exit code 0: done", log)
-            self.assertTrue(any(line.endswith(r"\RIDoreDizor.exe: not there") for line in log), log)
+                # Run again: nothing left to remove, and the run still ends cleanly.
+                with installation.FailBoxWatch(session) as watch:
+                    code, log = installation.logged_run(session, command)
+                self.assertEqual((0, []), (code, watch.texts()))
+                self.assertIn(f"Delete {INSTALL_DIR}\\RIDoreDizor.exe: not there", log)
+                self.assertEqual("Run ended with exit code 0: done", log[-1])
+            finally:
+                held.release()
             self.assertTrue(wait_for_script_end(session, timeout=60))
             self.assertEqual([], product_traces(session))
 
@@ -79,7 +91,10 @@ class RefusedQuietUninstallTest(unittest.TestCase):
             installed = product_traces(session)
             calls = service_calls(session)
 
-            code, log = installation.logged_run(session, command + " delpkg")
+            # Whether the refusal also shows a box is the refusal's own
+            # affair; a box is dismissed here, so that the run can end.
+            with installation.FailBoxWatch(session):
+                code, log = installation.logged_run(session, command + " delpkg")
             self.assertEqual(1603, code)
             self.assertIn("Uninstall refused, nothing touched: the value of APPFileName in "
                           + INSTALL_DIR + r"\Uninstall\setup.ini is not one plain file or folder name", log)
