@@ -6,7 +6,9 @@
 #include "core/PathText.h"
 #include "core/PlatformProbes.h"
 #include "core/SetupConfig.h"
+#include "engine/FailWarning.h"
 #include "engine/SilentInstall.h"
+#include "engine/WarningTexts.h"
 #include "wizard/SetupDlg.h"
 
 namespace {
@@ -76,8 +78,10 @@ bool CSetupApp::InitInstance()
         }
     }
 
-    m_languageLibrary.Reset(LoadLanguageLibrary(modulePath));
+    wchar_t libraryPath[MAX_PATH] = {};
+    m_languageLibrary.Reset(LoadLanguageLibrary(modulePath, libraryPath));
     if (m_languageLibrary.IsNull()) {
+        ShowLanguageLibraryWarning(*m_run, libraryPath);
         SetExitCode(kExitInstallFailure);
         return false;
     }
@@ -85,6 +89,8 @@ bool CSetupApp::InitInstance()
 
     CSetupDlg wizard(*m_run, m_uninstall ? &*m_uninstall : nullptr, nullptr);
     const INT_PTR result = wizard.DoModal();
+    if (result == -1)
+        ShowFailWarning(*m_run, kFailShowWizard);
     SetExitCode(ExitCodeOf(result, wizard.Outcome()));
     if (result == IDOK && wizard.LaunchRequested())
         LaunchInstalledApplication(m_run->Config());

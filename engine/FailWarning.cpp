@@ -2,7 +2,8 @@
 
 #include <windows.h>
 
-#include "core/PathText.h"
+#include <string>
+
 #include "engine/WarningTexts.h"
 
 void ShowFailWarning(const CRunState& run, const wchar_t* text)
@@ -12,26 +13,29 @@ void ShowFailWarning(const CRunState& run, const wchar_t* text)
     ::MessageBoxW(nullptr, text, kFailCaption, MB_OK | MB_ICONWARNING);
 }
 
-namespace {
-
-// The text around a key's name. The key is one of a few short names, so the
-// text fits; should it not, the box still names the key.
-void ShowKeyWarning(const CRunState& run, const wchar_t* before, const wchar_t* key, const wchar_t* after)
+void ShowFailWarning(const CRunState& run, std::initializer_list<const wchar_t*> parts)
 {
-    wchar_t text[1024];
-    if (!ComposeText(text, {before, key, after}))
-        ComposeText(text, {key});
-    ShowFailWarning(run, text);
+    // A text, not a path: it may be as long as its parts make it.
+    std::wstring text;
+    for (const wchar_t* part : parts)
+        text += part;
+    ShowFailWarning(run, text.c_str());
 }
 
-}  // namespace
-
-void ShowRefusedNameWarning(const CRunState& run, const wchar_t* key)
+void ShowRefusedNameWarning(const CRunState& run, const wchar_t* key, const wchar_t* outcome)
 {
-    ShowKeyWarning(run, kRefusedValueBefore, key, kRefusedNameAfter);
+    ShowFailWarning(run, {kRefusedValueBefore, key, kRefusedNameAfter, outcome});
 }
 
-void ShowOverlongValueWarning(const CRunState& run, const wchar_t* key)
+void ShowOverlongValueWarning(const CRunState& run, const wchar_t* key, const wchar_t* outcome)
 {
-    ShowKeyWarning(run, kRefusedValueBefore, key, kOverlongValueAfter);
+    ShowFailWarning(run, {kRefusedValueBefore, key, kOverlongValueAfter, outcome});
+}
+
+void ShowLanguageLibraryWarning(const CRunState& run, const wchar_t* path)
+{
+    if (path[0] == L'\0')
+        ShowFailWarning(run, kNoLanguageLibrary);
+    else
+        ShowFailWarning(run, {kLanguageLibraryBefore, path, kLanguageLibraryAfter});
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/KernelFunction.h"
+#include "core/PathIdentity.h"
 #include "core/PathText.h"
 
 namespace {
@@ -69,11 +71,62 @@ bool InstallService(const wchar_t* installDir)
     return RunServiceSetup(installDir, L"-i");
 }
 
-void CloseRunningApplication(const wchar_t* appName)
+namespace {
+
+using QueryImageNameFunction = BOOL(WINAPI*)(HANDLE, DWORD, LPWSTR, PDWORD);
+
+// Which program file the window's process runs: Known with its path in
+// program, Unknown when the platform has no call to tell (before Windows NT
+// 6.x), Hidden when the process does not let itself be asked.
+enum class WindowProgram { Known, Unknown, Hidden };
+
+WindowProgram ProgramOfWindow(HWND window, wchar_t (&program)[MAX_PATH])
 {
-    HWND window = ::FindWindowW(nullptr, appName);
-    if (window == nullptr)
-        return;
+    program[0] = L'\0';
+    const QueryImageNameFunction queryImageName =
+        FindKernelFunction<QueryImageNameFunction>("QueryFullProcessImageNameW");
+    if (queryImageName == nullptr)
+        return WindowProgram::Unknown;
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(window, &processId);
+    const win::KernelObject process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    if (process.IsNull())
+        return WindowProgram::Hidden;
+    DWORD length = MAX_PATH;
+    if (!queryImageName(process.Get(), 0, program, &length))
+        return WindowProgram::Hidden;
+    return WindowProgram::Known;
+}
+
+// The first top-level window titled appName whose process runs
+// applicationPath; where the platform cannot tell, the first window of that
+// title, as the design always did. Null when there is none.
+HWND FindApplicationWindow(const wchar_t* appName, const wchar_t* applicationPath, CRunLog& log)
+{
+    for (HWND window = ::FindWindowExW(nullptr, nullptr, nullptr, appName); window != nullptr;
+         window = ::FindWindowExW(nullptr, window, nullptr, appName)) {
+        wchar_t program[MAX_PATH];
+        switch (ProgramOfWindow(window, program)) {
+        case WindowProgram::Known:
+            if (IsSamePath(program, applicationPath))
+                return window;
+            log.Line(std::wstring(L"window not closed, its process runs another program: ") + program);
+            break;
+        case WindowProgram::Unknown:
+            log.Line(L"the system cannot tell which program a window runs: closing the window titled " +
+                     std::wstring(appName));
+            return window;
+        case WindowProgram::Hidden:
+            log.Line(L"window not closed, its process cannot be asked which program it runs, error " +
+                     std::to_wstring(::GetLastError()));
+            break;
+        }
+    }
+    return nullptr;
+}
+
+void SendCloseAndPause(HWND window)
+{
     // Whether the window answered in time changes nothing: an application
     // that hangs is left running, and copies over its files may then fail,
     // which the install counts.
@@ -81,4 +134,20 @@ void CloseRunningApplication(const wchar_t* appName)
     ::SendMessageTimeoutW(window, WM_CLOSE, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, kCloseWaitMilliseconds,
                           &answer);
     ::Sleep(kPauseAfterHelperMilliseconds);
+}
+
+}  // namespace
+
+void CloseRunningApplication(const wchar_t* appName)
+{
+    HWND window = ::FindWindowW(nullptr, appName);
+    if (window != nullptr)
+        SendCloseAndPause(window);
+}
+
+void CloseInstalledApplication(const wchar_t* appName, const wchar_t* applicationPath, CRunLog& log)
+{
+    HWND window = FindApplicationWindow(appName, applicationPath, log);
+    if (window != nullptr)
+        SendCloseAndPause(window);
 }

@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <cwchar>
 #include <initializer_list>
 
 #include "core/PathText.h"
@@ -18,9 +19,6 @@ const wchar_t kMaximumPasses[] = L"60";
 // ping exists on every Windows the setup runs on and in Wine's command
 // interpreter; two echoes lie one second apart.
 const wchar_t kOneSecondPause[] = L"ping -n 2 127.0.0.1 >nul";
-// Where the script moves itself before the install folder's removal; the
-// interpreter fills in the user's temporary folder.
-const wchar_t kMovedScript[] = L"\"%TEMP%\\QvUninst.bat\"";
 
 // A path as a line of the script must hold it: in double quotes, and with
 // every percent sign doubled, since the interpreter would otherwise read
@@ -91,18 +89,27 @@ bool WriteWholeFile(const wchar_t* path, const std::string& bytes)
 
 }  // namespace
 
-bool ComposeBatchFolder(const SetupConfig& config, wchar_t (&batchDir)[MAX_PATH])
+bool ComposeScriptPath(wchar_t (&scriptPath)[MAX_PATH])
 {
-    return ComposeText(batchDir, {config.szInstallDir}) && batchDir[0] != L'\0';
+    scriptPath[0] = L'\0';
+    wchar_t tempDir[MAX_PATH] = {};
+    const DWORD length = ::GetTempPathW(MAX_PATH, tempDir);
+    if (length == 0 || length >= MAX_PATH)
+        return false;
+    // The interpreter is started on this path and would read "%name%" in it
+    // as a variable, which no quoting prevents on its command line.
+    if (std::wcschr(tempDir, L'%') != nullptr)
+        return false;
+    return ComposeText(scriptPath, {tempDir, kBatchFileName});
 }
 
-bool ComposeSelfRemovalScript(const wchar_t* installDir, const wchar_t* batchFile, UINT codePage,
+bool ComposeSelfRemovalScript(const wchar_t* installDir, const wchar_t* scriptPath, UINT codePage,
                               std::string& script)
 {
     script.clear();
     // Without an install folder "rd /s /q" would name \Uninstall of the
     // current drive.
-    if (installDir[0] == L'\0' || batchFile[0] == L'\0')
+    if (installDir[0] == L'\0' || scriptPath[0] == L'\0')
         return false;
     wchar_t uninstallDir[MAX_PATH] = {};
     wchar_t uninstallerPath[MAX_PATH] = {};
@@ -125,48 +132,50 @@ bool ComposeSelfRemovalScript(const wchar_t* installDir, const wchar_t* batchFil
     AppendLine(text, {L"IF EXIST ", QuotedForScript(uninstallerIni).c_str(), L" GOTO DEL_DIR"});
     AppendLine(text, {L":FINISH"});
     // The interpreter reads a bracketed block whole, so the block runs to its
-    // end although the script moves away. A command interpreter may keep the
-    // script open until it ends, so the script leaves the install folder
-    // before the folder's removal. Each "rd" without /s goes only when the
-    // folder is empty: a file the user or the application left there is never
-    // lost.
+    // end although the script deletes itself in it. Each "rd" without /s goes
+    // only when the folder is empty: a file the user or the application left
+    // there is never lost.
     AppendLine(text, {L"("});
     AppendLine(text, {L"rd ", QuotedForScript(imagesDir).c_str()});
-    AppendLine(text, {L"move /y ", QuotedForScript(batchFile).c_str(), L" ", kMovedScript, L" >nul"});
     AppendLine(text, {L"rd ", QuotedForScript(installDir).c_str()});
-    AppendLine(text, {L"del ", kMovedScript});
+    AppendLine(text, {L"del ", QuotedForScript(scriptPath).c_str()});
     AppendLine(text, {L")"});
     return ConvertExactly(text, codePage, script);
 }
 
 bool WriteSelfRemovalBatch(const CRunState& run)
 {
-    const SetupConfig& config = run.Config();
-    wchar_t batchDir[MAX_PATH] = {};
-    if (!ComposeBatchFolder(config, batchDir))
+    const wchar_t* installDir = run.Config().szInstallDir;
+    wchar_t scriptPath[MAX_PATH] = {};
+    if (!ComposeScriptPath(scriptPath)) {
+        run.Log().Line(L"no self-removal script: the temporary folder holds a percent sign or does not fit");
         return false;
-    wchar_t batchFile[MAX_PATH] = {};
-    if (!ComposeText(batchFile, {batchDir, L"\\", kBatchFileName}))
-        return false;
+    }
 
     // The command interpreter reads a script in the console's code page, which
     // starts as the OEM code page.
     std::string script;
-    if (!ComposeSelfRemovalScript(config.szInstallDir, batchFile, ::GetOEMCP(), script))
+    if (!ComposeSelfRemovalScript(installDir, scriptPath, ::GetOEMCP(), script)) {
+        run.Log().Line(std::wstring(L"no self-removal script: a path would not reach the command interpreter "
+                                    L"unchanged: ") + installDir);
         return false;
-    if (!WriteWholeFile(batchFile, script))
+    }
+    if (!WriteWholeFile(scriptPath, script)) {
+        run.Log().Line(std::wstring(L"no self-removal script: it cannot be written to ") + scriptPath);
         return false;
+    }
 
-    // The script runs in the batch folder's parent: a process keeps its
+    // The script runs in the install folder's parent: a process keeps its
     // working folder from being removed, and the console host that serves
     // the hidden interpreter keeps the folder it started in until the script
     // ends, so the install folder could never go.
     wchar_t workingDir[MAX_PATH] = {};
-    GetPathDirectory(batchDir, workingDir);
-    const HINSTANCE started =
-        ::ShellExecuteW(nullptr, L"open", batchFile, nullptr, workingDir, SW_HIDE);
+    GetPathDirectory(installDir, workingDir);
+    const HINSTANCE started = ::ShellExecuteW(nullptr, L"open", scriptPath, nullptr, workingDir, SW_HIDE);
     if (reinterpret_cast<INT_PTR>(started) > 32)
         return true;
-    ::DeleteFileW(batchFile);  // a script nothing runs would only be left behind
+    run.Log().Line(L"self-removal script not started, ShellExecuteW result " +
+                   std::to_wstring(reinterpret_cast<INT_PTR>(started)));
+    ::DeleteFileW(scriptPath);  // a script nothing runs would only be left behind
     return false;
 }

@@ -4,7 +4,10 @@
 #include <objidl.h>
 #include <shlobj.h>
 
+#include <string>
+
 #include "core/FileOperations.h"
+#include "core/PathIdentity.h"
 #include "core/PathText.h"
 
 namespace {
@@ -56,6 +59,21 @@ public:
 
     bool SetArguments(const wchar_t* arguments) { return SUCCEEDED(m_link->SetArguments(arguments)); }
 
+    // Loads an existing link file and gives its target path; false when the
+    // object cannot be made, the file does not load or names no target.
+    bool ReadTarget(const wchar_t* linkPath, wchar_t (&target)[MAX_PATH])
+    {
+        target[0] = L'\0';
+        if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                      reinterpret_cast<void**>(&m_link))))
+            return false;
+        if (FAILED(m_link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&m_file))))
+            return false;
+        if (FAILED(m_file->Load(linkPath, STGM_READ)))
+            return false;
+        return m_link->GetPath(target, MAX_PATH, nullptr, 0) == S_OK && target[0] != L'\0';
+    }
+
     bool Save(const wchar_t* linkPath) { return SUCCEEDED(m_file->Save(linkPath, TRUE)); }
 
 private:
@@ -89,6 +107,29 @@ bool ComposeGroupPaths(const wchar_t* groupName, const wchar_t* linkName, wchar_
            ComposeText(linkPath, {groupPath, L"\\", linkName, L".lnk"});
 }
 
+// Deletes the link file only when it points into installDir: a link of the
+// same name that another program placed keeps its place, with a line in the log.
+void DeleteOwnLink(const wchar_t* linkPath, const wchar_t* installDir, CRunLog& log)
+{
+    if (!PathExists(linkPath))
+        return;  // a link that is already gone is what the caller wants
+    wchar_t target[MAX_PATH];
+    {
+        ComApartment apartment;
+        LinkObject link;
+        if (!link.ReadTarget(linkPath, target)) {
+            log.Line(std::wstring(L"link kept, its target cannot be read: ") + linkPath);
+            return;
+        }
+    }
+    if (!IsPathInFolder(target, installDir)) {
+        log.Line(std::wstring(L"link kept, it points outside the installation: ") + linkPath + L" -> " + target);
+        return;
+    }
+    if (!::DeleteFileW(linkPath))
+        log.Line(std::wstring(L"link not deleted: ") + linkPath + L", error " + std::to_wstring(::GetLastError()));
+}
+
 }  // namespace
 
 bool CreateDesktopShortcut(const wchar_t* targetPath, const wchar_t* linkName)
@@ -100,18 +141,18 @@ bool CreateDesktopShortcut(const wchar_t* targetPath, const wchar_t* linkName)
     wchar_t linkPath[MAX_PATH];
     if (!ComposeDesktopLinkPath(linkName, linkPath))
         return false;
+    // A link that cannot go shows up as a failed save.
     if (PathExists(linkPath))
-        DeleteDesktopShortcut(linkName);
+        ::DeleteFileW(linkPath);
     return link.Save(linkPath);
 }
 
-void DeleteDesktopShortcut(const wchar_t* linkName)
+void DeleteDesktopShortcut(const wchar_t* linkName, const wchar_t* installDir, CRunLog& log)
 {
     wchar_t linkPath[MAX_PATH];
     if (!ComposeDesktopLinkPath(linkName, linkPath))
         return;
-    // A link that is already gone is what the caller wants.
-    ::DeleteFileW(linkPath);
+    DeleteOwnLink(linkPath, installDir, log);
 }
 
 bool CreateStartMenuShortcut(const wchar_t* groupName, const wchar_t* targetPath, const wchar_t* linkName,
@@ -131,20 +172,21 @@ bool CreateStartMenuShortcut(const wchar_t* groupName, const wchar_t* targetPath
         // A group folder that cannot be made shows up as a failed save.
         ::CreateDirectoryW(groupPath, nullptr);
     } else if (PathExists(linkPath)) {
-        DeleteStartMenuShortcut(groupName, linkName, false);
+        ::DeleteFileW(linkPath);  // a link that cannot go shows up as a failed save
     }
     return link.Save(linkPath);
 }
 
-void DeleteStartMenuShortcut(const wchar_t* groupName, const wchar_t* linkName, bool removeGroupFolder)
+void DeleteStartMenuShortcut(const wchar_t* groupName, const wchar_t* linkName, bool removeGroupFolder,
+                             const wchar_t* installDir, CRunLog& log)
 {
     wchar_t groupPath[MAX_PATH];
     wchar_t linkPath[MAX_PATH];
     if (!ComposeGroupPaths(groupName, linkName, groupPath, linkPath))
         return;
-    // A link that is already gone is what the caller wants; a group folder
-    // that still holds something else stays.
-    ::DeleteFileW(linkPath);
+    DeleteOwnLink(linkPath, installDir, log);
+    // A group folder that still holds anything else, another program's link
+    // among them, stays.
     if (removeGroupFolder)
         ::RemoveDirectoryW(groupPath);
 }

@@ -5,16 +5,16 @@
 
 bool CUninstallCourse::RunProcedure()
 {
-    // A configuration the reader refused would lead the deletions to an empty
-    // install folder.
-    const bool ran = m_run.ConfigRead() && RunUninstall(m_run);
-    m_bProcedureRan = ran;
-    return ran;
+    // Only an uninstall that removed everything lets the uninstaller go: after
+    // a refusal or a file that stayed it must be there to be run again.
+    const bool completed = RunUninstall(m_run);
+    m_bProcedureCompleted = completed;
+    return completed;
 }
 
 bool CUninstallCourse::RemoveUninstaller() const
 {
     // Without a script the Uninstall folder simply stays, which nothing at the
     // end of the run could mend.
-    return m_bProcedureRan && WriteSelfRemovalBatch(m_run);
+    return m_bProcedureCompleted && WriteSelfRemovalBatch(m_run);
 }

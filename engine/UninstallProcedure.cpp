@@ -1,97 +1,153 @@
 #include "engine/UninstallProcedure.h"
 
+#include <string>
+
+#include "core/FileOperations.h"
+#include "core/PathIdentity.h"
 #include "core/PathText.h"
 #include "engine/ConfigurationCheck.h"
+#include "engine/FailWarning.h"
 #include "engine/FileTables.h"
 #include "engine/HelperProcesses.h"
 #include "engine/RegistryKeys.h"
 #include "engine/Shortcuts.h"
+#include "engine/UninstallEntry.h"
+#include "engine/UninstallOwnership.h"
+#include "engine/WarningTexts.h"
 #include "win/OwnedHandle.h"
 
 namespace {
 
-const wchar_t kUninstallLinkName[] = L"Uninstall";
+// The installed files that could not be removed: each leaves a line in the
+// log, the first is named in the warning.
+struct RemovalFailures {
+    std::wstring firstPath;
+};
 
-// Deletes {install}\{relativePath}. A file that is missing, or that a running
-// program still holds, is not an error: the uninstall goes on quietly.
-void DeleteInstalledFile(const wchar_t* installDir, const wchar_t* relativePath)
+// Deletes {install}\{relativePath}, a read-only file included. A file that is
+// missing is what is wanted; one that stays is recorded.
+void RemoveInstalledFile(const CRunState& run, const wchar_t* relativePath, RemovalFailures& failures)
 {
     wchar_t path[MAX_PATH];
-    if (!ComposeText(path, {installDir, L"\\", relativePath}))
+    if (!ComposeText(path, {run.Config().szInstallDir, L"\\", relativePath}))
         return;  // a path that does not fit names nothing the install placed
-    ::DeleteFileW(path);  // quiet by design, see above
-}
-
-// Deletes the machine's uninstall entry {APPFolderName}; the entry holds
-// values only, so the key goes with them.
-void RemoveUninstallEntry(const PlatformFacts& platform, const wchar_t* appFolderName)
-{
-    wchar_t entryKey[kRegistryKeyCapacity];
-    if (!ComposeUninstallKey(platform, appFolderName, entryKey))
+    DWORD error = ERROR_SUCCESS;
+    if (RemoveFile(path, error))
         return;
-    ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, entryKey);  // an entry already gone is what is wanted
+    run.Log().Line(std::wstring(L"file not removed: ") + path + L", DeleteFileW error " + std::to_wstring(error));
+    if (failures.firstPath.empty())
+        failures.firstPath = path;
 }
 
-// Deletes the logon Run value named {AppName}.
-void RemoveRunValue(const PlatformFacts& platform, const wchar_t* appName)
+// Every file the install placed outside the Uninstall folder. True when none
+// is left; otherwise the warning names the first that is.
+bool RemoveInstalledFiles(const CRunState& run)
+{
+    const SetupConfig& config = run.Config();
+    RemovalFailures failures;
+    RemoveInstalledFile(run, L"mingwm10.dll", failures);
+    RemoveInstalledFile(run, config.szAppFileName, failures);
+    // The application writes its settings here; the install never does.
+    RemoveInstalledFile(run, L"Cfg.QV", failures);
+    RemoveInstalledFile(run, L"setup.ini", failures);
+    // Every row is tried: an image the distribution lacked is simply missing.
+    for (const auto& row : ImageFileTable)
+        RemoveInstalledFile(run, row, failures);
+    if (run.Platform().bIsNT6)
+        RemoveInstalledFile(run, kServiceSetupFileName, failures);
+
+    if (failures.firstPath.empty())
+        return true;
+    ShowFailWarning(run, {kFileNotRemovedBefore, failures.firstPath.c_str(), kFileNotRemovedAfter});
+    return false;
+}
+
+// Deletes the logon Run value named {AppName} when it starts the installed
+// application; a value of that name that starts another program stays.
+void RemoveOwnRunValue(const CRunState& run, const wchar_t* applicationPath)
 {
     wchar_t runKey[kRegistryKeyCapacity];
-    if (!ComposeRunKey(platform, runKey))
+    if (!ComposeRunKey(run.Platform(), runKey))
         return;
     win::RegistryKey key;
-    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, runKey, 0, KEY_WRITE, key.Receive()) != ERROR_SUCCESS)
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, runKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, key.Receive()) !=
+        ERROR_SUCCESS)
         return;  // no Run key, so no value to remove
-    ::RegDeleteValueW(key.Get(), appName);  // a value already gone is what is wanted
+    const wchar_t* appName = run.Config().szAppName;
+    wchar_t command[kCommandLineCapacity] = {};
+    DWORD type = 0;
+    DWORD bytes = sizeof(command) - sizeof(wchar_t);
+    if (::RegQueryValueExW(key.Get(), appName, nullptr, &type, reinterpret_cast<BYTE*>(command), &bytes) !=
+        ERROR_SUCCESS)
+        return;  // a value already gone is what is wanted
+    command[bytes / sizeof(wchar_t)] = L'\0';
+    if ((type != REG_SZ && type != REG_EXPAND_SZ) || !IsCommandOfProgram(command, applicationPath)) {
+        run.Log().Line(std::wstring(L"Run value kept, it starts another program: ") + appName);
+        return;
+    }
+    ::RegDeleteValueW(key.Get(), appName);  // a value that stays starts nothing once the files are gone
 }
 
-}  // namespace
-
-bool RunUninstall(const CRunState& run)
+// The configuration must be usable and name the uninstaller's own
+// installation; otherwise the warning says why and nothing is touched.
+bool CheckConfiguration(const CRunState& run)
 {
     const SetupConfig& config = run.Config();
     // Names that are not one plain name each would lead the deletions outside
     // the installation (an empty folder name to the drive root, "..\" in the
     // file name to another folder, an empty application name to untitled
     // windows and the programs folder itself), and so would a value cut to
-    // fit its field: nothing is touched then.
-    if (FindRefusedKey(config) != nullptr)
+    // fit its field. The reader's own refusals show up here as well.
+    if (config.pszOverlongKey != nullptr) {
+        ShowOverlongValueWarning(run, config.pszOverlongKey, kNothingRemoved);
         return false;
-
-    if (run.Platform().bIsNT6)
-        TakeDownService(config.szInstallDir);
-    CloseRunningApplication(config.szAppName);
-
-    RemoveFilesAndRegistry(run);
-
-    DeleteDesktopShortcut(config.szAppName);
-    DeleteStartMenuShortcut(config.szAppName, config.szAppName, false);
-    DeleteStartMenuShortcut(config.szAppName, kUninstallLinkName, true);
-    return true;
+    }
+    if (const wchar_t* unusableKey = FindUnusableNameKey(config)) {
+        ShowRefusedNameWarning(run, unusableKey, kNothingRemoved);
+        return false;
+    }
+    return CheckOwnInstallation(run);
 }
 
-void RemoveFilesAndRegistry(const CRunState& run)
+}  // namespace
+
+bool RunUninstall(const CRunState& run)
 {
+    if (!CheckConfiguration(run))
+        return false;
     const SetupConfig& config = run.Config();
-    const PlatformFacts& platform = run.Platform();
-    if (FindRefusedKey(config) != nullptr)
-        return;  // see RunUninstall
     const wchar_t* installDir = config.szInstallDir;
+    wchar_t application[MAX_PATH];
+    wchar_t uninstaller[MAX_PATH];
+    if (!ComposeText(application, {installDir, L"\\", config.szAppFileName})) {
+        ShowFailWarning(run, {kPathTooLongBefore, installDir, L"\\", config.szAppFileName, kPathTooLongAfter,
+                              kNothingRemoved});
+        return false;
+    }
+    if (!RunningProgramPath(uninstaller)) {
+        ShowFailWarning(run, {kNotInUninstallFolderBefore, run.SetupDir(), kNotInUninstallFolderAfter,
+                              kNothingRemoved});
+        return false;
+    }
 
-    DeleteInstalledFile(installDir, L"mingwm10.dll");
-    DeleteInstalledFile(installDir, config.szAppFileName);
-    // The application writes its settings here; the install never does.
-    DeleteInstalledFile(installDir, L"Cfg.QV");
-    DeleteInstalledFile(installDir, L"setup.ini");
+    if (run.Platform().bIsNT6)
+        TakeDownService(installDir);
+    CloseInstalledApplication(config.szAppName, application, run.Log());
 
-    // Every row is tried: an image the distribution lacked is simply missing.
-    for (const auto& row : ImageFileTable)
-        DeleteInstalledFile(installDir, row);
-
-    if (platform.bIsNT6)
-        DeleteInstalledFile(installDir, kServiceSetupFileName);
-
-    RemoveUninstallEntry(platform, config.szAppFolderName);
+    // A file that stays keeps the entry, the links and the uninstaller, so
+    // that the uninstall can be run again once the file is free.
+    if (!RemoveInstalledFiles(run))
+        return false;
+    if (!RemoveOwnUninstallEntry(run, uninstaller)) {
+        ShowFailWarning(run, kFailRemoveUninstallKey);
+        return false;
+    }
     // On NT 6.x the service, not a Run value, starts the application.
-    if (!platform.bIsNT6)
-        RemoveRunValue(platform, config.szAppName);
+    if (!run.Platform().bIsNT6)
+        RemoveOwnRunValue(run, application);
+
+    DeleteDesktopShortcut(config.szAppName, installDir, run.Log());
+    DeleteStartMenuShortcut(config.szAppName, config.szAppName, false, installDir, run.Log());
+    DeleteStartMenuShortcut(config.szAppName, kUninstallLinkName, true, installDir, run.Log());
+    return true;
 }
