@@ -48,14 +48,17 @@ bool CSetupApp::InitInstance()
         return false;
     }
 
-    wchar_t modulePath[MAX_PATH] = {};
-    const DWORD length = ::GetModuleFileNameW(nullptr, modulePath, MAX_PATH);
+    wchar_t programPath[MAX_PATH] = {};
+    const DWORD length = ::GetModuleFileNameW(nullptr, programPath, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) {
         SetExitCode(kExitInstallFailure);  // a cut path would name another program
         return false;
     }
     wchar_t setupDir[MAX_PATH] = {};
-    GetPathDirectory(modulePath, setupDir);
+    GetPathDirectory(programPath, setupDir);
+    // The compatibility mark names the program by its lower-cased path.
+    wchar_t modulePath[MAX_PATH] = {};
+    ComposeText(modulePath, {programPath});
     LowerCaseAsciiInPlace(modulePath);
 
     CSetupCommandLineInfo commandLine;
@@ -79,7 +82,7 @@ bool CSetupApp::InitInstance()
     }
 
     wchar_t libraryPath[MAX_PATH] = {};
-    m_languageLibrary.Reset(LoadLanguageLibrary(modulePath, libraryPath));
+    m_languageLibrary.Reset(LoadLanguageLibrary(programPath, libraryPath));
     if (m_languageLibrary.IsNull()) {
         ShowLanguageLibraryWarning(*m_run, libraryPath);
         SetExitCode(kExitInstallFailure);

@@ -71,6 +71,15 @@ public:
             return false;
         if (FAILED(m_file->Load(linkPath, STGM_READ)))
             return false;
+        // The item list keeps every character of the target's name; the path
+        // text may be kept in the ANSI code page only, which loses the others.
+        PIDLIST_ABSOLUTE items = nullptr;
+        if (m_link->GetIDList(&items) == S_OK && items != nullptr) {
+            const bool named = ::SHGetPathFromIDListW(items, target) != FALSE && target[0] != L'\0';
+            ::CoTaskMemFree(items);
+            if (named)
+                return true;
+        }
         return m_link->GetPath(target, MAX_PATH, nullptr, 0) == S_OK && target[0] != L'\0';
     }
 
