@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "win/ResourceModule.h"
 
 namespace {
 
@@ -66,7 +65,7 @@ bool CBmpBtnCtrl::SetBitmaps(UINT idNormal, UINT idPressed, UINT idHover, UINT i
     m_crTransparent = CSkinBitmap::kNoKey;
     m_rcOpaque = RECT{0, 0, 0, 0};
 
-    if (!m_bmpNormal.LoadBitmap(BitmapResource(idNormal)))
+    if (!m_bmpNormal.LoadBitmap(GetModule(), BitmapResource(idNormal)))
         return false;
     bool allLoaded = true;
     const struct {
@@ -78,7 +77,7 @@ bool CBmpBtnCtrl::SetBitmaps(UINT idNormal, UINT idPressed, UINT idHover, UINT i
                   {idDisabled, &m_bmpDisabled},
                   {idDisabledChecked, &m_bmpDisabledChecked}};
     for (const auto& other : others) {
-        if (other.id != 0 && !other.bitmap->LoadBitmap(BitmapResource(other.id)))
+        if (other.id != 0 && !other.bitmap->LoadBitmap(GetModule(), BitmapResource(other.id)))
             allLoaded = false;
     }
     return allLoaded;
@@ -271,7 +270,7 @@ void CBmpBtnCtrl::OnMouseHover()
     if (m_ToolTip.IsWindow() && m_nTipTextId != 0) {
         wchar_t text[1024] = {};
         // A missing string leaves the tip empty.
-        ::LoadStringW(win::GetResourceModule(), m_nTipTextId, text, 1024);
+        ::LoadStringW(GetModule(), m_nTipTextId, text, 1024);
         m_ToolTip.UpdateTipText(text, m_hWnd, 0);
     }
     if (IsWindowEnabled())

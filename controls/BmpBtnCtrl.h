@@ -24,8 +24,9 @@ public:
     CBmpBtnCtrl() = default;
     ~CBmpBtnCtrl() override;
 
-    // Loads the faces (resource ids; 0 for none: that state shows the normal
-    // face). false when the normal face or any other requested face could not
+    // Loads the faces (resource ids of the module the button was created
+    // with, as a dialog's controls are with its template's; 0 for none: that
+    // state shows the normal face). false when the normal face or any other requested face could not
     // be loaded; without the normal face nothing else is loaded.
     bool SetBitmaps(UINT idNormal, UINT idPressed, UINT idHover, UINT idChecked, UINT idDisabled,
                     UINT idDisabledChecked);
@@ -50,7 +51,8 @@ public:
     // the outline of its normal face in FitToBitmap.
     void SetTransparentColor(COLORREF key, const RECT& opaque);
     void SetHoverCursor(HCURSOR cursor) { m_hCursor = cursor; }
-    // Creates the tooltip, which shows string resource textId on hover.
+    // Creates the tooltip, which shows string resource textId of the
+    // button's module on hover.
     bool SetTooltipText(UINT textId);
     const win::ToolTipCtrl& GetToolTip() const { return m_ToolTip; }
 

@@ -3,17 +3,15 @@
 #include "controls/BitmapRegion.h"
 #include "win/DCSelection.h"
 #include "win/DeviceContext.h"
-#include "win/ResourceModule.h"
 
-CSkinBitmap::CSkinBitmap(LPCWSTR resource)
+CSkinBitmap::CSkinBitmap(HINSTANCE module, LPCWSTR resource)
 {
-    if (resource != nullptr)
-        LoadBitmap(resource);  // a failed load leaves the object empty
+    LoadBitmap(module, resource);  // a failed load leaves the object empty
 }
 
-bool CSkinBitmap::LoadBitmap(LPCWSTR resource)
+bool CSkinBitmap::LoadBitmap(HINSTANCE module, LPCWSTR resource)
 {
-    Reset(::LoadBitmapW(win::GetResourceModule(), resource));
+    Reset(::LoadBitmapW(module, resource));
     return !IsNull();
 }
 

@@ -12,13 +12,15 @@ public:
     // The key colour that means "no key".
     static constexpr COLORREF kNoKey = 0xFFFFFFFF;
 
-    // Null: an empty object. Otherwise the bitmap of that resource name or
-    // integer id from the resource module; a failed load leaves it empty.
-    explicit CSkinBitmap(LPCWSTR resource = nullptr);
+    // An empty object.
+    CSkinBitmap() = default;
+    // The bitmap of that resource name or integer id from the module; a
+    // failed load leaves the object empty.
+    CSkinBitmap(HINSTANCE module, LPCWSTR resource);
 
-    // Deletes what it holds and loads the bitmap of that resource; false
-    // (and empty) when it cannot be loaded.
-    bool LoadBitmap(LPCWSTR resource);
+    // Deletes what it holds and loads the bitmap of that resource of the
+    // module; false (and empty) when it cannot be loaded.
+    bool LoadBitmap(HINSTANCE module, LPCWSTR resource);
 
     // Width and height in pixels; (0, 0) when empty.
     SIZE GetSize() const;

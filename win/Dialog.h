@@ -4,7 +4,7 @@
 
 namespace win {
 
-// A modal dialog built from a dialog template of the executable. It runs its
+// A modal dialog built from a dialog template of the given module. It runs its
 // own modal loop, so that a control can see the messages meant for it before
 // the dialog manager does (tooltips need the mouse messages), and routes the
 // dialog's messages to the derived class's message table, HandleMessage.
@@ -14,7 +14,9 @@ namespace win {
 // first; only what the control leaves reaches the dialog's table.
 class Dialog : public Window {
 public:
-    Dialog(UINT templateId, HWND parent);
+    // The template is taken from the resources module, which its controls
+    // then share (Window::GetModule).
+    Dialog(HINSTANCE resources, UINT templateId, HWND parent);
     ~Dialog() override;
     Dialog(const Dialog&) = delete;
     Dialog& operator=(const Dialog&) = delete;
@@ -64,6 +66,7 @@ private:
     // control's parents below the dialog; true when one consumed it.
     bool PreTranslateMessage(MSG* message) const;
 
+    const HINSTANCE m_hResources;
     const UINT m_templateId;
     const HWND m_hParent;
     bool m_bEnded = false;

@@ -7,14 +7,13 @@
 #include "core/PathText.h"
 #include "resource.h"
 #include "win/DeviceContext.h"
-#include "win/ResourceModule.h"
 #include "wizard/LanguageText.h"
 #include "wizard/SetupThread.h"
 #include "wizard/WizardLayout.h"
 #include "wizard/WizardTexts.h"
 
 CSetupDlg::CSetupDlg(const CRunState& run, CUninstallCourse* uninstall, HWND parent)
-    : win::Dialog(IDD_SETUP_DIALOG, parent),
+    : win::Dialog(::GetModuleHandleW(nullptr), IDD_SETUP_DIALOG, parent),
       m_run(run),
       m_bmSkin(),
       m_skin(),
@@ -22,7 +21,7 @@ CSetupDlg::CSetupDlg(const CRunState& run, CUninstallCourse* uninstall, HWND par
       m_pUninstall(uninstall),
       m_bUninstall(uninstall != nullptr),
       m_bInstallDone(false),
-      m_hIcon(::LoadIconW(win::GetResourceModule(), MAKEINTRESOURCEW(IDI_SETUP)))
+      m_hIcon(::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_SETUP)))
 {
 }
 

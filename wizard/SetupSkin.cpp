@@ -5,14 +5,13 @@
 #include "resource.h"
 #include "win/DCSelection.h"
 #include "win/DeviceContext.h"
-#include "win/ResourceModule.h"
 #include "wizard/SetupDlg.h"
 #include "wizard/WizardLayout.h"
 #include "wizard/WizardTexts.h"
 
 void CSetupDlg::LoadSkin()
 {
-    m_skin.Reset(::LoadBitmapW(win::GetResourceModule(), MAKEINTRESOURCEW(IDB_SKIN)));
+    m_skin.Reset(::LoadBitmapW(GetModule(), MAKEINTRESOURCEW(IDB_SKIN)));
     if (m_skin.IsNull()) {
         // Reported, then the wizard goes on with the template's size and look.
         ::MessageBoxW(m_hWnd, kSkinLoadError, nullptr, MB_OK);

@@ -10,7 +10,6 @@
 #include "resource.h"
 #include "support/ui_support.h"
 #include "win/DeviceContext.h"
-#include "win/ResourceModule.h"
 
 using Face = CBmpBtnCtrl::Face;
 using ui_support::ParentWindow;
@@ -64,13 +63,11 @@ protected:
     static void SetUpTestSuite()
     {
         s_setup = ui_support::LoadSetupResources();
-        win::SetResourceModule(s_setup);
         s_parent = new ParentWindow(400, 300, RGB(0, 128, 0));
     }
     static void TearDownTestSuite()
     {
         delete s_parent;
-        win::SetResourceModule(nullptr);
         ::FreeLibrary(s_setup);
     }
 
@@ -85,11 +82,13 @@ protected:
             ::DestroyWindow(*button);
     }
 
-    // A button of that style subclassed by a CBmpBtnCtrl.
-    CBmpBtnCtrl& AddButton(DWORD style, int x, int y, int width, int height, const wchar_t* text = L"")
+    // A button of that style subclassed by a CBmpBtnCtrl, created with
+    // setup.exe's resources unless another module is given.
+    CBmpBtnCtrl& AddButton(DWORD style, int x, int y, int width, int height, const wchar_t* text = L"",
+                           HINSTANCE module = nullptr)
     {
         HWND hWnd = s_parent->AddChild(L"BUTTON", text, style, 100 + static_cast<int>(m_buttons.size()), x, y,
-                                      width, height);
+                                      width, height, module != nullptr ? module : s_setup);
         m_buttons.push_back(std::make_unique<CBmpBtnCtrl>());
         m_buttons.back()->SubclassWindow(hWnd);
         return *m_buttons.back();
@@ -287,21 +286,19 @@ TEST_F(BmpBtnCtrlTest, OwnerDrawingShowsTheFaceOfEachState)
 
 TEST_F(BmpBtnCtrlTest, ATooltipTakesItsTextFromTheResourcesOnHover)
 {
-    CBmpBtnCtrl& push = AddButton(BS_PUSHBUTTON, 10, 10, 111, 22);
-    push.SetBitmaps(IDB_BUTTON_NORMAL, 0, 0, 0, 0, 0);
-    // setup.exe keeps no strings; the system's user32 has a table to borrow.
+    // The wizard's tips have no strings of their own to try; the system's
+    // user32 has a table to borrow, so the button is created with user32.
     HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
     wchar_t expected[256] = {};
     UINT textId = 1;
     while (textId < 5000 && ::LoadStringW(user32, textId, expected, 256) == 0)
         ++textId;
     ASSERT_LT(textId, 5000u);
-    win::SetResourceModule(user32);
+    CBmpBtnCtrl& push = AddButton(BS_PUSHBUTTON, 10, 10, 111, 22, L"", user32);
     EXPECT_TRUE(push.SetTooltipText(textId));
     ASSERT_TRUE(push.GetToolTip().IsWindow());
     EXPECT_EQ(push.GetToolTip().GetText(push), L"");
     push.SendMessage(WM_MOUSEHOVER);
-    win::SetResourceModule(s_setup);
     EXPECT_EQ(push.GetToolTip().GetText(push), std::wstring(expected).substr(0, 79));
     MSG move = {push.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(3, 3), 0, {}};
     EXPECT_FALSE(push.PreTranslateMessage(&move));  // relayed, not consumed

@@ -55,11 +55,13 @@ class FailedInstallTest(harness.SessionTestCase):
     def machine_state(self):
         session = self.session
         return {
-            "program files": sorted(os.listdir(session.host_path(r"C:\Program Files"))),
+            "program files": sorted(os.listdir(session.host_path(harness.PROGRAM_FILES))),
+            "other program files": sorted(os.listdir(session.host_path(harness.OTHER_PROGRAM_FILES))),
             "windows": sorted(os.listdir(session.host_path(r"C:\windows"))),
             "programs": sorted(os.listdir(session.host_path(inst.PROGRAMS))),
             "desktop": sorted(os.listdir(session.host_path(inst.DESKTOP.format(user=inst.windows_user(session))))),
-            "uninstall entries": harness.reg_query(session, inst.UNINSTALL_KEY.rsplit("\\", 1)[0]),
+            "uninstall entries": harness.reg_query(session, inst.UNINSTALL_ROOT),
+            "other uninstall entries": harness.reg_query(session, inst.OTHER_UNINSTALL_KEY.rsplit("\\", 1)[0]),
             "standins": inst.standin_lines(session),
         }
 

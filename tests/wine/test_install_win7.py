@@ -52,6 +52,9 @@ class FreshSilentInstallWin7Test(harness.SessionTestCase):
             "DisplayVersion": "1.00.00",
         }, inst.uninstall_entry(self.session))
 
+    def test_nothing_in_the_other_view(self):
+        self.assertEqual([], inst.other_view_traces(self.session))
+
     def test_service_installed_instead_of_run_value(self):
         self.assertNotIn(inst.APP_NAME, harness.reg_query(self.session, inst.RUN_KEY) or {})
         # Fresh machine: nothing to take down; no launch without LaunchAPInSilentMode.

@@ -49,6 +49,9 @@ class SilentInstallXp64Test(harness.SessionTestCase):
     def test_run_value_with_quoted_path(self):
         self.assertEqual(f'"{APP}" min', harness.reg_query(self.session, inst.RUN_KEY, inst.APP_NAME))
 
+    def test_nothing_in_the_other_view(self):
+        self.assertEqual([], inst.other_view_traces(self.session))
+
     def test_uninstall_entry(self):
         self.assertEqual({
             "UninstallString": f'"{UNINSTALLER}" delpkg',

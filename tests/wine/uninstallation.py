@@ -11,14 +11,13 @@ import time
 import harness
 import installation
 import wizard
-from installation import APP_NAME, INSTALL_DIR, PROGRAMS, RUN_KEY, record_standins  # noqa: F401
+from installation import APP_NAME, INSTALL_DIR, PROGRAMS, RUN_KEY, UNINSTALL_ROOT, record_standins  # noqa: F401
 
 SCRIPT_NAME = "QvUninst.bat"
-UNINSTALL_ROOT = r"HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall"
 
 
 def install_dir(folder_name="ZTA470"):
-    return r"C:\Program Files" + "\\" + folder_name
+    return harness.PROGRAM_FILES + "\\" + folder_name
 
 
 def service_calls(session):
@@ -168,7 +167,7 @@ def registry_tree(session, keys):
     ("key" or "key : name REG_TYPE data")."""
     entries = set()
     for key in keys:
-        result = session.run(["reg", "query", key, "/s"], timeout=300)
+        result = session.run(["reg", "query", key, "/s", harness.REG_VIEW], timeout=300)
         current = key
         for line in result.stdout.splitlines():
             if not line.strip():

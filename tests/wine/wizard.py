@@ -24,8 +24,8 @@ WM_COMMAND = 0x0111
 WM_TIMER = 0x0113
 WM_SETUP_PROGRESS = 0x0464
 
-UNINSTALL_KEY = r"HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\ZTA470"
-INSTALL_DIR = r"C:\Program Files\ZTA470"
+UNINSTALL_KEY = harness.SOFTWARE + r"\Microsoft\Windows\CurrentVersion\Uninstall\ZTA470"
+INSTALL_DIR = harness.PROGRAM_FILES + r"\ZTA470"
 
 _CHILD = re.compile(r"child id=(-?\d+) class=(\S+) visible=(\d) enabled=(\d) x=(-?\d+) y=(-?\d+) "
                     r"w=(\d+) h=(\d+) style=0x([0-9A-F]+)(?: check=(\d+))?(?: pos=(\d+))? text=(.*)$")

@@ -105,12 +105,13 @@ public:
 
     HWND Handle() const { return m_hWnd; }
 
+    // A child created with the given module loads its resources from it, as a
+    // dialog's controls do from the template's module.
     HWND AddChild(const wchar_t* className, const wchar_t* text, DWORD style, int id, int x, int y, int width,
-                  int height) const
+                  int height, HINSTANCE module = ::GetModuleHandleW(nullptr)) const
     {
         return ::CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, m_hWnd,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr),
-                                 nullptr);
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), module, nullptr);
     }
 
     std::vector<WPARAM> commands;  // wParam of each WM_COMMAND that reached the parent
