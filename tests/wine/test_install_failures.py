@@ -109,7 +109,7 @@ class FailedInstallTest(harness.SessionTestCase):
 
     def remove_installation(self):
         shutil.rmtree(self.session.host_path(inst.INSTALL_DIR), ignore_errors=True)
-        self.session.run(["reg", "delete", inst.UNINSTALL_KEY, "/f"])
+        self.session.run(["reg", "delete", inst.UNINSTALL_KEY, "/f", harness.REG_VIEW])
 
     def test_3_every_failed_copy_is_said(self):
         """A required file not shipped, held by another program, or whose path

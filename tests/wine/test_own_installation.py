@@ -50,6 +50,9 @@ def other_product(session):
 NOISE_FILES = ("C:\\dist", "C:\\standin.log", "C:\\failwatch.", "C:\\uninstallwatch.", "C:\\held-",
                "C:\\users\\{user}\\Temp")
 NOISE_KEYS = ("\\Wine\\", "\\Explorer\\", "\\Microsoft\\Cryptography\\RNG")
+# The compatibility marks of the programs the setup ran or installed: the
+# uninstall leaves them, as it always has.
+COMPAT_MARKS = "\\Compatibility Assistant\\Persisted : "
 
 
 class OwnInstallationTest(harness.SessionTestCase):
@@ -129,18 +132,19 @@ class OwnInstallationTest(harness.SessionTestCase):
 
     def test_2_entry_that_names_another_uninstaller_stays(self):
         session = self.session
-        session.run(["reg", "add", OUR_ENTRY, "/v", "UninstallString", "/d", OTHER_UNINSTALL_COMMAND, "/f"])
+        session.run(["reg", "add", OUR_ENTRY, "/v", "UninstallString", "/d", OTHER_UNINSTALL_COMMAND, "/f",
+                     harness.REG_VIEW])
         result = un.uninstall_from(session, OUR_UNINSTALL)
         self.assertEqual({"uninstall": "ran", "script": "started", "warnings": []}, result)
         self.assertTrue(un.wait_for_script_end(session, timeout=60))
         self.assertEqual(OTHER_UNINSTALL_COMMAND, harness.reg_query(session, OUR_ENTRY, "UninstallString"))
         self.assertFalse(os.path.exists(session.host_path(OUR_APP)))
-        session.run(["reg", "delete", OUR_ENTRY, "/f"])
+        session.run(["reg", "delete", OUR_ENTRY, "/f", harness.REG_VIEW])
 
     def test_3_entry_goes_whole_and_nothing_outside_the_product_changes(self):
         session = self.session
         # A key left below the entry by an earlier, broken installer.
-        session.run(["reg", "add", OUR_ENTRY + r"\Leftover\Deeper", "/v", "Note", "/d", "old", "/f"])
+        session.run(["reg", "add", OUR_ENTRY + r"\Leftover\Deeper", "/v", "Note", "/d", "old", "/f", harness.REG_VIEW])
         result = un.uninstall_from(session, OUR_UNINSTALL)
         self.assertEqual({"uninstall": "ran", "script": "started", "warnings": []}, result)
         self.assertTrue(un.wait_for_script_end(session, timeout=60))
@@ -155,8 +159,10 @@ class OwnInstallationTest(harness.SessionTestCase):
         files_after, registry_after = un.machine_state(self.session)
         changed = {path for path in files_before ^ files_after if not path.startswith(noise_files)}
         self.assertEqual(set(), changed)
+        ours = (inst.INSTALL_DIR.lower(), "c:\\dist\\")
         changed = {entry for entry in registry_before ^ registry_after
-                   if not any(noise in entry for noise in NOISE_KEYS)}
+                   if not any(noise in entry for noise in NOISE_KEYS)
+                   and not (COMPAT_MARKS in entry and entry.split(COMPAT_MARKS)[1].lower().startswith(ours))}
         self.assertEqual(set(), changed)
 
     def test_4_read_only_files_go(self):
