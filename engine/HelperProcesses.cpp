@@ -128,8 +128,8 @@ HWND FindApplicationWindow(const wchar_t* appName, const wchar_t* applicationPat
 void SendCloseAndPause(HWND window)
 {
     // Whether the window answered in time changes nothing: an application
-    // that hangs is left running, and copies over its files may then fail,
-    // which the install counts.
+    // that hangs is left running, and copies over its files or their
+    // deletion may then fail, which the install and the uninstall count.
     DWORD_PTR answer = 0;
     ::SendMessageTimeoutW(window, WM_CLOSE, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, kCloseWaitMilliseconds,
                           &answer);
