@@ -119,9 +119,10 @@ class UnrepresentablePathTest(unittest.TestCase):
             self.assertTrue(all(path.startswith(folder + "\\Uninstall\\") for path in left[3:]), left)
             self.assertIn(folder + r"\Uninstall\setup.exe", left)
 
-            # A character the code page holds, a percent sign and blanks reach
-            # the interpreter unchanged: everything goes.
-            representable = "Caf\u00e9 100% ZTA"
+            # A character the code page holds, the name of a variable the
+            # command interpreter knows and blanks reach it unchanged: the
+            # script starts, and everything goes.
+            representable = "Caf\u00e9 %OS% ZTA"
             install(session, representable)
             self.assertEqual({"uninstall": "ran", "script": "started", "warnings": []},
                              uninstall(session, representable))
