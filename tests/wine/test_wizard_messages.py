@@ -109,8 +109,12 @@ class WizardMessagesTest(harness.SessionTestCase):
         # A required file missing from the distribution: its copy fails.
         dist = harness.copy_distribution(self.session, r"C:\broken", omit=["Application/mingwm10.dll"])
         installation.clear_standin_log(self.session)
-        run, ready = self.start_wizard(dist)
-        _samples, finished = wizard.run_work(self.session, ready)
+        # The failure is said in a warning, dismissed as it comes.
+        with installation.FailBoxWatch(self.session) as watch:
+            run, ready = self.start_wizard(dist)
+            _samples, finished = wizard.run_work(self.session, ready)
+        self.assertEqual(1, len(watch.texts()), watch.texts())
+        self.assertIn(r'"C:\broken\Application\mingwm10.dll"', watch.texts()[0])
         self.assertEqual((self.strings[9], self.strings[8], False, False, True, False, True, True, False),
                          finished.phase_view())
         self.assertFalse(finished[ACTION].visible)
