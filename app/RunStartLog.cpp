@@ -70,14 +70,12 @@ void LogRunStart(const CRunState& run, const wchar_t* realModulePath)
     LogConfiguration(run);
 }
 
-void LogLanguageLibrary(const CRunState& run, HMODULE library)
+void LogLanguageLibrary(const CRunState& run, HMODULE library, const wchar_t* libraryPath)
 {
-    if (library == nullptr) {
-        run.Log().Line(std::wstring(L"No language library could be loaded from ") + run.SetupDir() +
-                       L": the run ends without a window");
-        return;
-    }
-    wchar_t path[MAX_PATH] = {};
-    const DWORD length = ::GetModuleFileNameW(library, path, MAX_PATH);
-    run.Log().Line(std::wstring(L"Language library: ") + (length > 0 && length < MAX_PATH ? path : L"(path unknown)"));
+    if (library != nullptr)
+        run.Log().Line(std::wstring(L"Language library: ") + libraryPath);
+    else
+        run.Log().Line(std::wstring(L"No language library could be loaded (first tried: ") +
+                       (libraryPath[0] != L'\0' ? libraryPath : L"none could be named") +
+                       L"): the run ends without a wizard");
 }

@@ -6,5 +6,6 @@
 // running program's path as the system gives it.
 void LogRunStart(const CRunState& run, const wchar_t* realModulePath);
 
-// The language library the wizard's texts come from, or that none loaded.
-void LogLanguageLibrary(const CRunState& run, HMODULE library);
+// The language library the wizard's texts come from (libraryPath), or that
+// none loaded (libraryPath then names the first file tried, if any).
+void LogLanguageLibrary(const CRunState& run, HMODULE library, const wchar_t* libraryPath);

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/ExitCodes.h"
-#include "app/SetupCommandLineInfo.h"
 #include "app/HelpText.h"
 #include "app/RunStartLog.h"
+#include "app/SetupCommandLineInfo.h"
 #include "core/LanguageLibrary.h"
 #include "core/PathText.h"
 #include "core/PlatformProbes.h"
@@ -13,6 +13,7 @@
 #include "core/SetupConfig.h"
 #include "engine/FailWarning.h"
 #include "engine/SilentInstall.h"
+#include "engine/WarningTexts.h"
 #include "wizard/SetupDlg.h"
 
 namespace {
@@ -41,8 +42,8 @@ bool CSetupApp::InitInstance()
     CSetupCommandLineInfo commandLine;
     win::ParseCommandLine(commandLine);
 
-    wchar_t modulePath[MAX_PATH] = {};
-    const DWORD length = ::GetModuleFileNameW(nullptr, modulePath, MAX_PATH);
+    wchar_t programPath[MAX_PATH] = {};
+    const DWORD length = ::GetModuleFileNameW(nullptr, programPath, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) {
         OpenLog(commandLine.m_strLogPath.c_str(), kDefaultAppName);
         m_log.Line(L"The path of the running program is too long: nothing is done");
@@ -50,7 +51,11 @@ bool CSetupApp::InitInstance()
         return false;
     }
     wchar_t setupDir[MAX_PATH] = {};
-    GetPathDirectory(modulePath, setupDir);
+    GetPathDirectory(programPath, setupDir);
+    // The compatibility mark names the program by its lower-cased path.
+    wchar_t modulePath[MAX_PATH] = {};
+    ComposeText(modulePath, {programPath});
+    LowerCaseAsciiInPlace(modulePath);
 
     // Everything up to here only reads: a run that ends below as a second
     // copy still leaves a log that tells why.
@@ -59,8 +64,7 @@ bool CSetupApp::InitInstance()
     const bool configRead = ReadSetupConfig(setupDir, platform, config);
     OpenLog(commandLine.m_strLogPath.c_str(), config.szAppName);
     m_run.emplace(setupDir, platform, config, configRead, m_log);
-    LogRunStart(*m_run, modulePath);
-    LowerCaseAsciiInPlace(modulePath);
+    LogRunStart(*m_run, programPath);
 
     if (commandLine.m_bHelp) {
         m_log.Line(L"Course: help");
@@ -105,9 +109,11 @@ bool CSetupApp::InitInstance()
     }
     m_log.Line(m_uninstall ? L"Course: uninstall wizard" : L"Course: install wizard");
 
-    m_languageLibrary.Reset(LoadLanguageLibrary(modulePath));
-    LogLanguageLibrary(*m_run, m_languageLibrary.Get());
+    wchar_t libraryPath[MAX_PATH] = {};
+    m_languageLibrary.Reset(LoadLanguageLibrary(programPath, libraryPath));
+    LogLanguageLibrary(*m_run, m_languageLibrary.Get(), libraryPath);
     if (m_languageLibrary.IsNull()) {
+        ShowLanguageLibraryWarning(*m_run, libraryPath);
         SetExitCode(kExitInstallFailure);
         return false;
     }
@@ -115,6 +121,8 @@ bool CSetupApp::InitInstance()
 
     CSetupDlg wizard(*m_run, m_uninstall ? &*m_uninstall : nullptr, nullptr);
     const INT_PTR result = wizard.DoModal();
+    if (result == -1)
+        ShowFailWarning(*m_run, kFailShowWizard);
     SetExitCode(ExitCodeOf(result, wizard.Outcome()));
     if (result == IDOK && wizard.LaunchRequested())
         LaunchInstalledApplication(*m_run);

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/PathText.h"
 #include "engine/WarningTexts.h"
 
 void ShowRunBox(const CRunState& run, const wchar_t* caption, const wchar_t* text, UINT icon)
@@ -22,34 +21,35 @@ void ShowFailWarning(const CRunState& run, const wchar_t* text)
     ShowRunBox(run, kFailCaption, text, MB_ICONWARNING);
 }
 
-namespace {
-
-// The text around a name. The names are short, so the text fits; should it
-// not, the box still gives the name.
-void ShowNameWarning(const CRunState& run, const wchar_t* before, const wchar_t* name, const wchar_t* after)
+void ShowFailWarning(const CRunState& run, std::initializer_list<const wchar_t*> parts)
 {
-    wchar_t text[1024];
-    if (!ComposeText(text, {before, name, after}))
-        ComposeText(text, {name});
-    ShowFailWarning(run, text);
+    // A text, not a path: it may be as long as its parts make it.
+    std::wstring text;
+    for (const wchar_t* part : parts)
+        text += part;
+    ShowFailWarning(run, text.c_str());
 }
 
-}  // namespace
-
-void ShowRefusedNameWarning(const CRunState& run, const wchar_t* key)
+void ShowRefusedNameWarning(const CRunState& run, const wchar_t* key, const wchar_t* outcome)
 {
-    ShowNameWarning(run, kRefusedValueBefore, key, kRefusedNameAfter);
+    ShowFailWarning(run, {kRefusedValueBefore, key, kRefusedNameAfter, outcome});
 }
 
-void ShowOverlongValueWarning(const CRunState& run, const wchar_t* key)
+void ShowOverlongValueWarning(const CRunState& run, const wchar_t* key, const wchar_t* outcome)
 {
-    ShowNameWarning(run, kRefusedValueBefore, key, kOverlongValueAfter);
+    ShowFailWarning(run, {kRefusedValueBefore, key, kOverlongValueAfter, outcome});
 }
 
 void ShowMissingFileWarning(const CRunState& run, const wchar_t* relativePath)
 {
-    wchar_t text[1024];
-    if (!ComposeText(text, {kMissingFileBefore, run.SetupDir(), kMissingFileBetween, relativePath, kMissingFileAfter}))
-        ComposeText(text, {relativePath});
-    ShowFailWarning(run, text);
+    ShowFailWarning(run, {kMissingFileBefore, run.SetupDir(), kMissingFileBetween, relativePath, kMissingFileAfter,
+                          kNothingInstalled});
+}
+
+void ShowLanguageLibraryWarning(const CRunState& run, const wchar_t* path)
+{
+    if (path[0] == L'\0')
+        ShowFailWarning(run, kNoLanguageLibrary);
+    else
+        ShowFailWarning(run, {kLanguageLibraryBefore, path, kLanguageLibraryAfter});
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+#include <initializer_list>
+
 #include "core/RunState.h"
 
 // Every box of the run goes through ShowRunBox. Its text goes into the run's
@@ -14,12 +16,21 @@ void ShowRunBox(const CRunState& run, const wchar_t* caption, const wchar_t* tex
 // A warning of the run: caption "Fail", the warning icon.
 void ShowFailWarning(const CRunState& run, const wchar_t* text);
 
-// The warning for a setup.ini value that cannot name a file or folder.
-void ShowRefusedNameWarning(const CRunState& run, const wchar_t* key);
+// A warning whose text is the parts joined in order: fixed texts around the
+// path or name that failed.
+void ShowFailWarning(const CRunState& run, std::initializer_list<const wchar_t*> parts);
+
+// The warning for a setup.ini value that cannot name a file or folder;
+// outcome is the last sentence (what was left untouched).
+void ShowRefusedNameWarning(const CRunState& run, const wchar_t* key, const wchar_t* outcome);
 
 // The warning for a setup.ini value too long for its field.
-void ShowOverlongValueWarning(const CRunState& run, const wchar_t* key);
+void ShowOverlongValueWarning(const CRunState& run, const wchar_t* key, const wchar_t* outcome);
 
 // The warning for a file the install needs that the distribution lacks;
 // relativePath is the file's place in the distribution.
 void ShowMissingFileWarning(const CRunState& run, const wchar_t* relativePath);
+
+// The warning for a language library that could not be loaded; path is the
+// file tried, empty when none could be named.
+void ShowLanguageLibraryWarning(const CRunState& run, const wchar_t* path);

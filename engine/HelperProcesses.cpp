@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/KernelFunction.h"
+#include "core/PathIdentity.h"
 #include "core/PathText.h"
 
 namespace {
@@ -75,17 +77,67 @@ bool InstallService(CRunLog& log, const wchar_t* installDir)
     return RunServiceSetup(log, installDir, L"-i");
 }
 
-void CloseRunningApplication(CRunLog& log, const wchar_t* appName)
+namespace {
+
+using QueryImageNameFunction = BOOL(WINAPI*)(HANDLE, DWORD, LPWSTR, PDWORD);
+
+// Which program file the window's process runs: Known with its path in
+// program, Unknown when the platform has no call to tell (before Windows NT
+// 6.x), Hidden when the process does not let itself be asked.
+enum class WindowProgram { Known, Unknown, Hidden };
+
+WindowProgram ProgramOfWindow(HWND window, wchar_t (&program)[MAX_PATH])
+{
+    program[0] = L'\0';
+    const QueryImageNameFunction queryImageName =
+        FindKernelFunction<QueryImageNameFunction>("QueryFullProcessImageNameW");
+    if (queryImageName == nullptr)
+        return WindowProgram::Unknown;
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(window, &processId);
+    const win::KernelObject process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    if (process.IsNull())
+        return WindowProgram::Hidden;
+    DWORD length = MAX_PATH;
+    if (!queryImageName(process.Get(), 0, program, &length))
+        return WindowProgram::Hidden;
+    return WindowProgram::Known;
+}
+
+// The first top-level window titled appName whose process runs
+// applicationPath; where the platform cannot tell, the first window of that
+// title, as the design always did. Null when there is none.
+HWND FindApplicationWindow(const wchar_t* appName, const wchar_t* applicationPath, CRunLog& log)
+{
+    for (HWND window = ::FindWindowExW(nullptr, nullptr, nullptr, appName); window != nullptr;
+         window = ::FindWindowExW(nullptr, window, nullptr, appName)) {
+        wchar_t program[MAX_PATH];
+        switch (ProgramOfWindow(window, program)) {
+        case WindowProgram::Known:
+            if (IsSamePath(program, applicationPath))
+                return window;
+            log.Line(std::wstring(L"window not closed, its process runs another program: ") + program);
+            break;
+        case WindowProgram::Unknown:
+            log.Line(L"the system cannot tell which program a window runs: closing the window titled " +
+                     std::wstring(appName));
+            return window;
+        case WindowProgram::Hidden:
+            log.Line(L"window not closed, its process cannot be asked which program it runs, error " +
+                     std::to_wstring(::GetLastError()));
+            break;
+        }
+    }
+    return nullptr;
+}
+
+void SendCloseAndPause(CRunLog& log, HWND window, const wchar_t* appName)
 {
     const std::wstring windowName = std::wstring(L"Application window \"") + appName + L"\"";
-    HWND window = ::FindWindowW(nullptr, appName);
-    if (window == nullptr) {
-        log.Line(windowName + L": not found, nothing to close");
-        return;
-    }
     // Whether the window answered in time changes nothing but the log line:
     // an application that hangs is left running, and copies over its files
-    // may then fail, which the install counts.
+    // or their deletion may then fail, which the install and the uninstall
+    // count.
     DWORD_PTR answer = 0;
     if (::SendMessageTimeoutW(window, WM_CLOSE, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, kCloseWaitMilliseconds,
                               &answer) != 0) {
@@ -95,4 +147,30 @@ void CloseRunningApplication(CRunLog& log, const wchar_t* appName)
         log.Line(windowName + L": not closed, WM_CLOSE not handled in time (" + CRunLog::ErrorText(error) + L")");
     }
     ::Sleep(kPauseAfterHelperMilliseconds);
+}
+
+// The log line for no window to close.
+void LogNoWindow(CRunLog& log, const wchar_t* appName)
+{
+    log.Line(std::wstring(L"Application window \"") + appName + L"\": not found, nothing to close");
+}
+
+}  // namespace
+
+void CloseRunningApplication(CRunLog& log, const wchar_t* appName)
+{
+    HWND window = ::FindWindowW(nullptr, appName);
+    if (window != nullptr)
+        SendCloseAndPause(log, window, appName);
+    else
+        LogNoWindow(log, appName);
+}
+
+void CloseInstalledApplication(const wchar_t* appName, const wchar_t* applicationPath, CRunLog& log)
+{
+    HWND window = FindApplicationWindow(appName, applicationPath, log);
+    if (window != nullptr)
+        SendCloseAndPause(log, window, appName);
+    else
+        LogNoWindow(log, appName);
 }

@@ -36,3 +36,10 @@ bool InstallService(CRunLog& log, const wchar_t* installDir);
 // bounded time for it to be handled, then pauses 1000 ms. Without such a
 // window it returns at once.
 void CloseRunningApplication(CRunLog& log, const wchar_t* appName);
+
+// The same for the uninstall, which must close only its own application: the
+// first window titled appName whose process runs applicationPath. Where the
+// platform cannot tell which program a process runs (no
+// QueryFullProcessImageNameW before Windows NT 6.x), the window is closed by
+// its title alone, and the log says so.
+void CloseInstalledApplication(const wchar_t* appName, const wchar_t* applicationPath, CRunLog& log);

@@ -23,19 +23,34 @@ namespace {
 // language library) may be missing from the distribution.
 enum class CopyNeed { Required, Optional };
 
-// The copies of one install: each goes into the log, and the bytes installed
-// are counted for the uninstall entry's EstimatedSize.
+// The copies of one install. Every copy leaves a line in the log; the first
+// that failed is named in the one warning the install shows for its copies.
+// The bytes installed are counted for the uninstall entry's EstimatedSize.
 struct InstallCopies {
-    CRunLog& log;
-    ULONGLONG nInstalledBytes;
+    std::wstring firstSource;
+    std::wstring firstTarget;  // empty when the first failure was a path that did not fit
+    bool bAnyFailed = false;
+    ULONGLONG nInstalledBytes = 0;
 };
 
-std::wstring Joined(std::initializer_list<const wchar_t*> parts)
+void RecordCopyFailure(const CRunState& run, const std::wstring& source, const std::wstring& target,
+                       const std::wstring& reason, InstallCopies& copies)
 {
-    std::wstring text;
+    run.Log().Line(L"Copy " + source + (target.empty() ? L"" : L" to " + target) + L": failed, " + reason);
+    if (copies.bAnyFailed)
+        return;
+    copies.bAnyFailed = true;
+    copies.firstSource = source;
+    copies.firstTarget = target;
+}
+
+// The parts of a path that did not fit, joined for the log and the warning.
+std::wstring JoinedParts(std::initializer_list<const wchar_t*> parts)
+{
+    std::wstring joined;
     for (const wchar_t* part : parts)
-        text += part;
-    return text;
+        joined += part;
+    return joined;
 }
 
 ULONGLONG FileSize(const wchar_t* path)
@@ -48,44 +63,53 @@ ULONGLONG FileSize(const wchar_t* path)
 
 // Copies one file over whatever is at the target. A path that does not fit
 // its buffer is not copied and counts as a failure.
-bool CopyInstalledFile(InstallCopies& copies, std::initializer_list<const wchar_t*> from,
-                       std::initializer_list<const wchar_t*> to, CopyNeed need)
+bool CopyInstalledFile(const CRunState& run, std::initializer_list<const wchar_t*> from,
+                       std::initializer_list<const wchar_t*> to, CopyNeed need, InstallCopies& copies)
 {
     wchar_t source[MAX_PATH];
     wchar_t target[MAX_PATH];
     if (!ComposeText(source, from) || !ComposeText(target, to)) {
-        copies.log.Line(L"Copy " + Joined(from) + L" to " + Joined(to) + L": not done, a path is too long");
+        RecordCopyFailure(run, JoinedParts(from), std::wstring(), L"a path is longer than 259 characters", copies);
         return false;
     }
     if (need == CopyNeed::Optional && !PathExists(source)) {
-        copies.log.Line(std::wstring(L"Copy ") + source + L": left out, not in the distribution");
+        run.Log().Line(std::wstring(L"Copy ") + source + L": left out, not in the distribution");
         return true;  // a file the distribution leaves out is not an error
     }
-    const bool copied = ::CopyFileW(source, target, FALSE) != FALSE;
-    const DWORD error = copied ? ERROR_SUCCESS : ::GetLastError();
-    copies.log.Result(std::wstring(L"Copy ") + source + L" to " + target, error);
-    if (copied)
-        copies.nInstalledBytes += FileSize(target);
-    return copied;
+    if (!::CopyFileW(source, target, FALSE)) {
+        RecordCopyFailure(run, source, target, CRunLog::ErrorText(::GetLastError()), copies);
+        return false;
+    }
+    run.Log().Result(std::wstring(L"Copy ") + source + L" to " + target, ERROR_SUCCESS);
+    copies.nInstalledBytes += FileSize(target);
+    return true;
 }
 
 // setup.ini may be missing: every value then takes its default. A copy that
 // an earlier install left at the target would give the uninstaller other
 // values than this install used, so it goes.
-bool InstallSetupIni(InstallCopies& copies, const wchar_t* sourceDir, const wchar_t* targetDir)
+bool InstallSetupIni(const CRunState& run, const wchar_t* targetDir, InstallCopies& copies)
 {
     wchar_t source[MAX_PATH];
     wchar_t target[MAX_PATH];
-    if (!ComposeText(source, {sourceDir, kSetupIniFileName}) ||
-        !ComposeText(target, {targetDir, L"\\", kSetupIniFileName})) {
-        copies.log.Line(std::wstring(L"Copy setup.ini to ") + targetDir + L": not done, a path is too long");
-        return false;
-    }
+    if (!ComposeText(source, {run.SetupDir(), kSetupIniFileName}) ||
+        !ComposeText(target, {targetDir, L"\\", kSetupIniFileName}))
+        return CopyInstalledFile(run, {run.SetupDir(), kSetupIniFileName}, {targetDir, L"\\", kSetupIniFileName},
+                                 CopyNeed::Required, copies);
     if (PathExists(source))
-        return CopyInstalledFile(copies, {source}, {target}, CopyNeed::Required);
-    copies.log.Line(std::wstring(L"Copy ") + source +
-                    L": left out, not in the distribution (every value is a default)");
-    return DeleteFileLogged(copies.log, target);
+        return CopyInstalledFile(run, {source}, {target}, CopyNeed::Required, copies);
+    run.Log().Line(std::wstring(L"Copy ") + source +
+                   L": left out, not in the distribution (every value is a default)");
+    return DeleteFileLogged(run.Log(), target);
+}
+
+void ShowCopyWarning(const CRunState& run, const InstallCopies& copies)
+{
+    if (copies.firstTarget.empty())
+        ShowFailWarning(run, {kCopyFailedBefore, copies.firstSource.c_str(), kCopyPathTooLongAfter});
+    else
+        ShowFailWarning(run, {kCopyFailedBefore, copies.firstSource.c_str(), kCopyFailedTo,
+                              copies.firstTarget.c_str(), kCopyFailedAfter});
 }
 
 // Writes one REG_SZ value, its terminating zero included, or one REG_DWORD
@@ -108,8 +132,12 @@ bool SetEntryValue(CRunLog& log, HKEY key, const wchar_t* keyPath, const wchar_t
 }
 
 // The folders, then every copy in the order the uninstall expects them.
-bool InstallFiles(const CRunState& run, InstallCopies& copies)
+// uninstallerWhole tells whether {install}\Uninstall\setup.exe is a complete
+// copy of the distribution's setup.exe: only then may an uninstall entry
+// name it.
+bool InstallFiles(const CRunState& run, InstallCopies& copies, bool& uninstallerWhole)
 {
+    uninstallerWhole = false;
     const wchar_t* sourceDir = run.SetupDir();
     const SetupConfig& config = run.Config();
     const wchar_t* installDir = config.szInstallDir;
@@ -117,8 +145,10 @@ bool InstallFiles(const CRunState& run, InstallCopies& copies)
     wchar_t imagesDir[MAX_PATH];
     if (!ComposeText(uninstallDir, {installDir, L"\\Uninstall"}) ||
         !ComposeText(imagesDir, {installDir, L"\\Images"})) {
+        // Then no file of the installation fits either.
         run.Log().Line(std::wstring(L"Install folder ") + installDir + L": too long, no file copied");
-        return false;  // then no file of the installation fits either
+        ShowFailWarning(run, {kCopyFailedBefore, installDir, kCopyPathTooLongAfter});
+        return false;
     }
 
     // A folder that could not be made shows up as failed copies into it.
@@ -127,32 +157,47 @@ bool InstallFiles(const CRunState& run, InstallCopies& copies)
 
     bool copied = true;
     // The uninstaller is the distribution's own setup.exe, whatever name the
-    // running copy has.
-    copied &= CopyInstalledFile(copies, {sourceDir, L"setup.exe"}, {uninstallDir, L"\\setup.exe"}, CopyNeed::Required);
-    copied &= InstallSetupIni(copies, sourceDir, uninstallDir);
+    // running copy has. A copy that ran out of room may have left a part of
+    // it, so its size is compared as well.
+    wchar_t sourceSetup[MAX_PATH];
+    wchar_t uninstaller[MAX_PATH];
+    const bool uninstallerCopied =
+        CopyInstalledFile(run, {sourceDir, L"setup.exe"}, {uninstallDir, L"\\setup.exe"}, CopyNeed::Required, copies);
+    copied &= uninstallerCopied;
+    uninstallerWhole = uninstallerCopied && ComposeText(sourceSetup, {sourceDir, L"setup.exe"}) &&
+                       ComposeText(uninstaller, {uninstallDir, L"\\setup.exe"}) &&
+                       HaveSameSize(sourceSetup, uninstaller);
+    if (uninstallerCopied && !uninstallerWhole) {
+        copied = false;
+        ShowFailWarning(run, {kUninstallerIncompleteBefore, uninstaller, kUninstallerIncompleteAfter});
+    }
+    copied &= InstallSetupIni(run, uninstallDir, copies);
     for (size_t row = 0; row < kInstalledLanguageLibraryCount; ++row) {
         const wchar_t* library = LanguageLibraryTable[row];
-        copied &= CopyInstalledFile(copies, {sourceDir, library}, {uninstallDir, L"\\", library}, CopyNeed::Optional);
+        copied &= CopyInstalledFile(run, {sourceDir, library}, {uninstallDir, L"\\", library}, CopyNeed::Optional,
+                                    copies);
     }
-    copied &= InstallSetupIni(copies, sourceDir, installDir);
-    copied &= CopyInstalledFile(copies, {sourceDir, L"Application\\mingwm10.dll"}, {installDir, L"\\mingwm10.dll"},
-                                CopyNeed::Required);
-    copied &= CopyInstalledFile(copies, {sourceDir, L"Application\\", config.szAppFileName},
-                                {installDir, L"\\", config.szAppFileName}, CopyNeed::Required);
+    copied &= InstallSetupIni(run, installDir, copies);
+    copied &= CopyInstalledFile(run, {sourceDir, L"Application\\mingwm10.dll"}, {installDir, L"\\mingwm10.dll"},
+                                CopyNeed::Required, copies);
+    copied &= CopyInstalledFile(run, {sourceDir, L"Application\\", config.szAppFileName},
+                                {installDir, L"\\", config.szAppFileName}, CopyNeed::Required, copies);
 
     MakeFolder(run.Log(), imagesDir);
     for (const auto& image : ImageFileTable)
-        copied &= CopyInstalledFile(copies, {sourceDir, L"Application\\", image}, {installDir, L"\\", image},
-                                    CopyNeed::Optional);
+        copied &= CopyInstalledFile(run, {sourceDir, L"Application\\", image}, {installDir, L"\\", image},
+                                    CopyNeed::Optional, copies);
 
     if (run.Platform().bIsNT6)
-        copied &= CopyInstalledFile(copies, {sourceDir, L"Application\\", kServiceSetupFileName},
-                                    {installDir, L"\\", kServiceSetupFileName}, CopyNeed::Required);
+        copied &= CopyInstalledFile(run, {sourceDir, L"Application\\", kServiceSetupFileName},
+                                    {installDir, L"\\", kServiceSetupFileName}, CopyNeed::Required, copies);
+    if (copies.bAnyFailed)
+        ShowCopyWarning(run, copies);
     return copied;
 }
 
 // The logon start of the application before Windows NT 6.x. The Run key is
-// only opened: a system without it gets no value and no warning.
+// only opened, never made: a system without it gets no value, and a warning.
 bool WriteRunValue(const CRunState& run)
 {
     const SetupConfig& config = run.Config();
@@ -163,22 +208,23 @@ bool WriteRunValue(const CRunState& run)
     if (!ComposeRunKey(run.Platform(), runKey) ||
         !ComposeText(command, {L"\"", config.szInstallDir, L"\\", config.szAppFileName, L"\" min"})) {
         run.Log().Line(L"Run value not written: the command line is too long");
+        ShowFailWarning(run, kFailWriteRunKey);
         return false;
     }
     win::RegistryKey key;
     const LONG opened = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, runKey, 0, KEY_WRITE, key.Receive());
-    if (opened != ERROR_SUCCESS) {
+    if (opened != ERROR_SUCCESS)
         run.Log().Result(std::wstring(L"Open HKLM\\") + runKey, static_cast<DWORD>(opened));
-        return false;
-    }
-    const bool written = SetEntryValue(run.Log(), key.Get(), runKey, config.szAppName, command, 0);
+    const bool written =
+        opened == ERROR_SUCCESS && SetEntryValue(run.Log(), key.Get(), runKey, config.szAppName, command, 0);
     if (!written)
         ShowFailWarning(run, kFailWriteRunKey);
     return written;
 }
 
 // The machine's uninstall entry. A value whose write fails with a warning
-// ends the entry there; the others may fail without a word (the log has it).
+// ends the entry there; the others may fail without failing the install
+// (their failure goes into the log only).
 bool WriteUninstallEntry(const CRunState& run, ULONGLONG installedBytes)
 {
     const SetupConfig& config = run.Config();
@@ -191,6 +237,7 @@ bool WriteUninstallEntry(const CRunState& run, ULONGLONG installedBytes)
         !ComposeText(uninstallCommand, {L"\"", uninstaller, L"\" delpkg"}) ||
         !ComposeText(quietCommand, {L"\"", uninstaller, L"\" SilentDel"})) {
         run.Log().Line(L"Uninstall entry not written: a key path or command is too long");
+        ShowFailWarning(run, kFailCreateUninstallKey);
         return false;
     }
 
@@ -198,8 +245,10 @@ bool WriteUninstallEntry(const CRunState& run, ULONGLONG installedBytes)
     const LONG created = ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, uninstallKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
                                            KEY_WRITE, nullptr, key.Receive(), nullptr);
     run.Log().Result(std::wstring(L"Create HKLM\\") + uninstallKey, static_cast<DWORD>(created));
-    if (created != ERROR_SUCCESS)
+    if (created != ERROR_SUCCESS) {
+        ShowFailWarning(run, kFailCreateUninstallKey);
         return false;
+    }
 
     // Kilobytes, as the system's list of programs shows them; rounded up.
     const ULONGLONG kilobytes = (installedBytes + 1023) / 1024;
@@ -228,24 +277,38 @@ bool WriteUninstallEntry(const CRunState& run, ULONGLONG installedBytes)
     for (const auto& value : values) {
         if (SetEntryValue(run.Log(), key.Get(), uninstallKey, value.name, value.text, value.number))
             continue;
+        if (value.warning == nullptr)
+            continue;  // the log has it
         written = false;
-        if (value.warning != nullptr) {
-            ShowFailWarning(run, value.warning);
-            break;
-        }
+        ShowFailWarning(run, value.warning);
+        break;
     }
     return written;
+}
+
+// A link that could not be written is a failure of the install, and is said.
+bool CreateShortcutOrWarn(const CRunState& run, bool created, const wchar_t* linkName)
+{
+    if (!created)
+        ShowFailWarning(run, {kFailCreateShortcutBefore, linkName, kFailCreateShortcutAfter});
+    return created;
 }
 
 }  // namespace
 
 bool InstallFilesAndRegistry(const CRunState& run)
 {
-    InstallCopies copies = {run.Log(), 0};
-    bool installed = InstallFiles(run, copies);
+    InstallCopies copies;
+    bool uninstallerWhole = false;
+    bool installed = InstallFiles(run, copies, uninstallerWhole);
     if (!run.Platform().bIsNT6)
         installed &= WriteRunValue(run);
-    installed &= WriteUninstallEntry(run, copies.nInstalledBytes);
+    // An entry naming a cut or missing uninstaller would offer an uninstall
+    // that can never run; the copy's own warning has told why.
+    if (uninstallerWhole)
+        installed &= WriteUninstallEntry(run, copies.nInstalledBytes);
+    else
+        run.Log().Line(L"No uninstall entry: the uninstaller's copy is not whole");
     return installed;
 }
 
@@ -257,11 +320,11 @@ bool RunInstall(const CRunState& run)
     // field, or whose names would lead outside the installation's own folder,
     // link and group.
     if (config.pszOverlongKey != nullptr) {
-        ShowOverlongValueWarning(run, config.pszOverlongKey);
+        ShowOverlongValueWarning(run, config.pszOverlongKey, kNothingInstalled);
         return false;
     }
     if (const wchar_t* unusableKey = FindUnusableNameKey(config)) {
-        ShowRefusedNameWarning(run, unusableKey);
+        ShowRefusedNameWarning(run, unusableKey, kNothingInstalled);
         return false;
     }
     // A distribution that lacks a file the installation cannot work without
@@ -295,15 +358,21 @@ bool RunInstall(const CRunState& run)
     if (!ComposeText(application, {installDir, L"\\", config.szAppFileName}) ||
         !ComposeText(uninstaller, {installDir, L"\\Uninstall\\setup.exe"}))
         return false;
-    installed &= CreateDesktopShortcut(run.Log(), application, config.szAppName);
-    installed &= CreateStartMenuShortcut(run.Log(), config.szAppName, application, config.szAppName, nullptr);
-    installed &= CreateStartMenuShortcut(run.Log(), config.szAppName, uninstaller, L"Uninstall", L"delpkg");
+    CRunLog& log = run.Log();
+    installed &=
+        CreateShortcutOrWarn(run, CreateDesktopShortcut(log, application, config.szAppName), config.szAppName);
+    installed &= CreateShortcutOrWarn(
+        run, CreateStartMenuShortcut(log, config.szAppName, application, config.szAppName, nullptr),
+        config.szAppName);
+    installed &= CreateShortcutOrWarn(
+        run, CreateStartMenuShortcut(log, config.szAppName, uninstaller, kUninstallLinkName, L"delpkg"),
+        kUninstallLinkName);
 
     // The mark only spares the user the compatibility assistant: without it
     // the installation works all the same.
     if (isNT6) {
         const bool marked = MarkCompatPersisted(application);
-        run.Log().Line(std::wstring(L"Compatibility mark for ") + application + (marked ? L": set" : L": not set"));
+        log.Line(std::wstring(L"Compatibility mark for ") + application + (marked ? L": set" : L": not set"));
     }
     return installed;
 }

@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <cwchar>
 #include <initializer_list>
 #include <string>
 
@@ -20,9 +21,6 @@ const wchar_t kMaximumPasses[] = L"60";
 // ping exists on every Windows the setup runs on and in Wine's command
 // interpreter; two echoes lie one second apart.
 const wchar_t kOneSecondPause[] = L"ping -n 2 127.0.0.1 >nul";
-// Where the script moves itself before the install folder's removal; the
-// interpreter fills in the user's temporary folder.
-const wchar_t kMovedScript[] = L"\"%TEMP%\\QvUninst.bat\"";
 
 // A path as a line of the script must hold it: in double quotes, and with
 // every percent sign doubled, since the interpreter would otherwise read
@@ -95,18 +93,27 @@ DWORD WriteWholeFile(const wchar_t* path, const std::string& bytes)
 
 }  // namespace
 
-bool ComposeBatchFolder(const SetupConfig& config, wchar_t (&batchDir)[MAX_PATH])
+bool ComposeScriptPath(wchar_t (&scriptPath)[MAX_PATH])
 {
-    return ComposeText(batchDir, {config.szInstallDir}) && batchDir[0] != L'\0';
+    scriptPath[0] = L'\0';
+    wchar_t tempDir[MAX_PATH] = {};
+    const DWORD length = ::GetTempPathW(MAX_PATH, tempDir);
+    if (length == 0 || length >= MAX_PATH)
+        return false;
+    // The interpreter is started on this path and would read "%name%" in it
+    // as a variable, which no quoting prevents on its command line.
+    if (std::wcschr(tempDir, L'%') != nullptr)
+        return false;
+    return ComposeText(scriptPath, {tempDir, kBatchFileName});
 }
 
-bool ComposeSelfRemovalScript(const wchar_t* installDir, const wchar_t* batchFile, UINT codePage,
+bool ComposeSelfRemovalScript(const wchar_t* installDir, const wchar_t* scriptPath, UINT codePage,
                               std::string& script)
 {
     script.clear();
     // Without an install folder "rd /s /q" would name \Uninstall of the
     // current drive.
-    if (installDir[0] == L'\0' || batchFile[0] == L'\0')
+    if (installDir[0] == L'\0' || scriptPath[0] == L'\0')
         return false;
     wchar_t uninstallDir[MAX_PATH] = {};
     wchar_t uninstallerPath[MAX_PATH] = {};
@@ -129,60 +136,56 @@ bool ComposeSelfRemovalScript(const wchar_t* installDir, const wchar_t* batchFil
     AppendLine(text, {L"IF EXIST ", QuotedForScript(uninstallerIni).c_str(), L" GOTO DEL_DIR"});
     AppendLine(text, {L":FINISH"});
     // The interpreter reads a bracketed block whole, so the block runs to its
-    // end although the script moves away. A command interpreter may keep the
-    // script open until it ends, so the script leaves the install folder
-    // before the folder's removal. Each "rd" without /s goes only when the
-    // folder is empty: a file the user or the application left there is never
-    // lost.
+    // end although the script deletes itself in it. Each "rd" without /s goes
+    // only when the folder is empty: a file the user or the application left
+    // there is never lost.
     AppendLine(text, {L"("});
     AppendLine(text, {L"rd ", QuotedForScript(imagesDir).c_str()});
-    AppendLine(text, {L"move /y ", QuotedForScript(batchFile).c_str(), L" ", kMovedScript, L" >nul"});
     AppendLine(text, {L"rd ", QuotedForScript(installDir).c_str()});
-    AppendLine(text, {L"del ", kMovedScript});
+    AppendLine(text, {L"del ", QuotedForScript(scriptPath).c_str()});
     AppendLine(text, {L")"});
     return ConvertExactly(text, codePage, script);
 }
 
 bool WriteSelfRemovalBatch(const CRunState& run)
 {
-    const SetupConfig& config = run.Config();
+    const wchar_t* installDir = run.Config().szInstallDir;
     CRunLog& log = run.Log();
-    wchar_t batchDir[MAX_PATH] = {};
-    wchar_t batchFile[MAX_PATH] = {};
-    if (!ComposeBatchFolder(config, batchDir) || !ComposeText(batchFile, {batchDir, L"\\", kBatchFileName})) {
-        log.Line(L"Self-removal script not written: no install folder, or its path is too long");
+    wchar_t scriptPath[MAX_PATH] = {};
+    if (!ComposeScriptPath(scriptPath)) {
+        log.Line(L"Self-removal script not written: the temporary folder holds a percent sign or does not fit");
         return false;
     }
 
     // The command interpreter reads a script in the console's code page, which
     // starts as the OEM code page.
     std::string script;
-    if (!ComposeSelfRemovalScript(config.szInstallDir, batchFile, ::GetOEMCP(), script)) {
-        log.Line(std::wstring(L"Self-removal script not written: a path of the installation cannot be written in "
-                              L"code page ") + std::to_wstring(::GetOEMCP()) + L", the Uninstall folder stays");
+    if (!ComposeSelfRemovalScript(installDir, scriptPath, ::GetOEMCP(), script)) {
+        log.Line(std::wstring(L"Self-removal script not written: a path would not reach the command interpreter "
+                              L"unchanged in code page ") + std::to_wstring(::GetOEMCP()) + L": " + installDir +
+                 L"; the Uninstall folder stays");
         return false;
     }
-    const DWORD writeError = WriteWholeFile(batchFile, script);
-    log.Result(std::wstring(L"Write self-removal script ") + batchFile, writeError);
+    const DWORD writeError = WriteWholeFile(scriptPath, script);
+    log.Result(std::wstring(L"Write self-removal script ") + scriptPath, writeError);
     if (writeError != ERROR_SUCCESS)
         return false;
 
-    // The script runs in the batch folder's parent: a process keeps its
+    // The script runs in the install folder's parent: a process keeps its
     // working folder from being removed, and the console host that serves
     // the hidden interpreter keeps the folder it started in until the script
     // ends, so the install folder could never go.
     wchar_t workingDir[MAX_PATH] = {};
-    GetPathDirectory(batchDir, workingDir);
-    const HINSTANCE started =
-        ::ShellExecuteW(nullptr, L"open", batchFile, nullptr, workingDir, SW_HIDE);
+    GetPathDirectory(installDir, workingDir);
+    const HINSTANCE started = ::ShellExecuteW(nullptr, L"open", scriptPath, nullptr, workingDir, SW_HIDE);
     if (reinterpret_cast<INT_PTR>(started) > 32) {
-        log.Line(std::wstring(L"Start self-removal script ") + batchFile + L": done");
+        log.Line(std::wstring(L"Start self-removal script ") + scriptPath + L": done");
         return true;
     }
-    log.Line(std::wstring(L"Start self-removal script ") + batchFile + L": failed, ShellExecute answered " +
+    log.Line(std::wstring(L"Start self-removal script ") + scriptPath + L": failed, ShellExecuteW answered " +
              std::to_wstring(reinterpret_cast<INT_PTR>(started)));
     // A script nothing runs would only be left behind; if it cannot go either,
     // nothing starts it.
-    DeleteFileLogged(log, batchFile);
+    DeleteFileLogged(log, scriptPath);
     return false;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/FileOperations.h"
+#include "core/PathIdentity.h"
 #include "core/PathText.h"
 
 namespace {
@@ -57,6 +58,30 @@ public:
     }
 
     bool SetArguments(const wchar_t* arguments) { return SUCCEEDED(m_link->SetArguments(arguments)); }
+
+    // Loads an existing link file and gives its target path; false when the
+    // object cannot be made, the file does not load or names no target.
+    bool ReadTarget(const wchar_t* linkPath, wchar_t (&target)[MAX_PATH])
+    {
+        target[0] = L'\0';
+        if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                      reinterpret_cast<void**>(&m_link))))
+            return false;
+        if (FAILED(m_link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&m_file))))
+            return false;
+        if (FAILED(m_file->Load(linkPath, STGM_READ)))
+            return false;
+        // The item list keeps every character of the target's name; the path
+        // text may be kept in the ANSI code page only, which loses the others.
+        PIDLIST_ABSOLUTE items = nullptr;
+        if (m_link->GetIDList(&items) == S_OK && items != nullptr) {
+            const bool named = ::SHGetPathFromIDListW(items, target) != FALSE && target[0] != L'\0';
+            ::CoTaskMemFree(items);
+            if (named)
+                return true;
+        }
+        return m_link->GetPath(target, MAX_PATH, nullptr, 0) == S_OK && target[0] != L'\0';
+    }
 
     HRESULT Save(const wchar_t* linkPath) { return m_file->Save(linkPath, TRUE); }
 
@@ -111,6 +136,31 @@ bool RefuseLink(CRunLog& log, const wchar_t* linkName, const wchar_t* reason)
     return false;
 }
 
+// Deletes the link file only when it points into installDir: a link of the
+// same name that another program placed keeps its place, with a line in the log.
+void DeleteOwnLink(const wchar_t* linkPath, const wchar_t* installDir, CRunLog& log)
+{
+    if (!PathExists(linkPath)) {
+        // A link that is already gone is what the caller wants.
+        log.Line(std::wstring(L"Delete ") + linkPath + L": not there");
+        return;
+    }
+    wchar_t target[MAX_PATH];
+    {
+        ComApartment apartment;
+        LinkObject link;
+        if (!link.ReadTarget(linkPath, target)) {
+            log.Line(std::wstring(L"link kept, its target cannot be read: ") + linkPath);
+            return;
+        }
+    }
+    if (!IsPathInFolder(target, installDir)) {
+        log.Line(std::wstring(L"link kept, it points outside the installation: ") + linkPath + L" -> " + target);
+        return;
+    }
+    DeleteFileLogged(log, linkPath);
+}
+
 }  // namespace
 
 bool CreateDesktopShortcut(CRunLog& log, const wchar_t* targetPath, const wchar_t* linkName)
@@ -122,18 +172,18 @@ bool CreateDesktopShortcut(CRunLog& log, const wchar_t* targetPath, const wchar_
     wchar_t linkPath[MAX_PATH];
     if (!ComposeDesktopLinkPath(linkName, linkPath))
         return RefuseLink(log, linkName, L"no desktop folder, or the path is too long");
+    // A link that cannot go shows up as a failed save.
     if (PathExists(linkPath))
-        DeleteDesktopShortcut(log, linkName);
+        DeleteFileLogged(log, linkPath);
     return SaveLink(log, link, linkPath, targetPath, nullptr);
 }
 
-void DeleteDesktopShortcut(CRunLog& log, const wchar_t* linkName)
+void DeleteDesktopShortcut(const wchar_t* linkName, const wchar_t* installDir, CRunLog& log)
 {
     wchar_t linkPath[MAX_PATH];
     if (!ComposeDesktopLinkPath(linkName, linkPath))
         return;
-    // A link that is already gone is what the caller wants.
-    DeleteFileLogged(log, linkPath);
+    DeleteOwnLink(linkPath, installDir, log);
 }
 
 bool CreateStartMenuShortcut(CRunLog& log, const wchar_t* groupName, const wchar_t* targetPath,
@@ -153,21 +203,21 @@ bool CreateStartMenuShortcut(CRunLog& log, const wchar_t* groupName, const wchar
         // A group folder that cannot be made shows up as a failed save.
         MakeFolder(log, groupPath);
     } else if (PathExists(linkPath)) {
-        DeleteStartMenuShortcut(log, groupName, linkName, false);
+        DeleteFileLogged(log, linkPath);  // a link that cannot go shows up as a failed save
     }
     return SaveLink(log, link, linkPath, targetPath, arguments);
 }
 
-void DeleteStartMenuShortcut(CRunLog& log, const wchar_t* groupName, const wchar_t* linkName,
-                             bool removeGroupFolder)
+void DeleteStartMenuShortcut(const wchar_t* groupName, const wchar_t* linkName, bool removeGroupFolder,
+                             const wchar_t* installDir, CRunLog& log)
 {
     wchar_t groupPath[MAX_PATH];
     wchar_t linkPath[MAX_PATH];
     if (!ComposeGroupPaths(groupName, linkName, groupPath, linkPath))
         return;
-    // A link that is already gone is what the caller wants; a group folder
-    // that still holds something else stays.
-    DeleteFileLogged(log, linkPath);
+    DeleteOwnLink(linkPath, installDir, log);
+    // A group folder that still holds anything else, another program's link
+    // among them, stays.
     if (removeGroupFolder)
         RemoveEmptyFolder(log, groupPath);
 }

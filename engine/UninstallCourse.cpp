@@ -5,19 +5,17 @@
 
 bool CUninstallCourse::RunProcedure()
 {
-    // A configuration the reader refused would lead the deletions to an empty
-    // install folder.
-    if (!m_run.ConfigRead())
-        m_run.Log().Line(L"Uninstall refused, nothing touched: the configuration was refused");
-    const bool ran = m_run.ConfigRead() && RunUninstall(m_run);
-    m_bProcedureRan = ran;
-    return ran;
+    // Only an uninstall that removed everything lets the uninstaller go: after
+    // a refusal or a file that stayed it must be there to be run again.
+    const bool completed = RunUninstall(m_run);
+    m_bProcedureCompleted = completed;
+    return completed;
 }
 
 bool CUninstallCourse::RemoveUninstaller() const
 {
-    if (!m_bProcedureRan) {
-        m_run.Log().Line(L"Self-removal script not written: the uninstall did not run, the uninstaller stays");
+    if (!m_bProcedureCompleted) {
+        m_run.Log().Line(L"Self-removal script not written: the uninstall did not complete, the uninstaller stays");
         return false;
     }
     // Without a script the Uninstall folder simply stays, which nothing at the

@@ -14,18 +14,56 @@ constexpr wchar_t kFailWriteDisplayIcon[] = L"Fail to write the DisplayIcon regi
 constexpr wchar_t kFailWriteDisplayVersion[] = L"Fail to write the DisplayVersion registry key!";
 constexpr wchar_t kFailWriteQuietUninstallString[] = L"Fail to write the QuietUninstallString registry key!";
 
+constexpr wchar_t kFailCreateUninstallKey[] = L"Fail to create the uninstall registry key!";
+constexpr wchar_t kFailShowWizard[] = L"The setup window could not be shown.";
+
+// What a refused install or uninstall left, the last sentence of its warning.
+constexpr wchar_t kNothingInstalled[] = L" Nothing was installed.";
+constexpr wchar_t kNothingRemoved[] = L" Nothing was removed.";
+
 // A setup.ini value that is refused: the text goes around the key's name.
 constexpr wchar_t kRefusedValueBefore[] = L"The value of \"";
 // ... because it cannot name a file or folder
 constexpr wchar_t kRefusedNameAfter[] =
     L"\" in setup.ini cannot be used as a file or folder name: it must be one plain name, "
-    L"without \\ / : * ? \" < > |, not \".\" or \"..\" and not empty. Nothing was installed.";
+    L"without \\ / : * ? \" < > |, not \".\" or \"..\" and not empty.";
 // ... because it does not fit the 259 characters a value may have
-constexpr wchar_t kOverlongValueAfter[] =
-    L"\" in setup.ini is too long: it may have at most 259 characters. Nothing was installed.";
+constexpr wchar_t kOverlongValueAfter[] = L"\" in setup.ini is too long: it may have at most 259 characters.";
+
+// The texts below go around a path or a name, each in double quotes.
+constexpr wchar_t kLanguageLibraryBefore[] = L"The language library \"";
+constexpr wchar_t kLanguageLibraryAfter[] =
+    L"\" could not be loaded or is damaged: it must lie beside setup.exe and hold all of the setup's texts.";
+constexpr wchar_t kNoLanguageLibrary[] = L"No language library could be named beside setup.exe.";
+
+constexpr wchar_t kCopyFailedBefore[] = L"Fail to copy the file \"";
+constexpr wchar_t kCopyFailedTo[] = L"\" to \"";
+constexpr wchar_t kCopyFailedAfter[] = L"\"!";
+constexpr wchar_t kCopyPathTooLongAfter[] =
+    L"\": its path in the distribution or in the install folder is longer than 259 characters.";
+constexpr wchar_t kPathTooLongBefore[] = L"The path \"";
+constexpr wchar_t kPathTooLongAfter[] = L"\" is longer than 259 characters.";
+constexpr wchar_t kUninstallerIncompleteBefore[] = L"The uninstaller \"";
+constexpr wchar_t kUninstallerIncompleteAfter[] =
+    L"\" is not a whole copy of setup.exe, so no uninstall entry was written.";
+constexpr wchar_t kFailCreateShortcutBefore[] = L"Fail to create the shortcut \"";
+constexpr wchar_t kFailCreateShortcutAfter[] = L"\"!";
+
+constexpr wchar_t kOtherInstallationBefore[] = L"This uninstaller belongs to the installation in \"";
+constexpr wchar_t kOtherInstallationMiddle[] = L"\", but its setup.ini names \"";
+constexpr wchar_t kOtherInstallationAfter[] = L"\".";
+constexpr wchar_t kNotInUninstallFolderBefore[] = L"This uninstaller runs from \"";
+constexpr wchar_t kNotInUninstallFolderAfter[] =
+    L"\", which is not the Uninstall folder of an installation: only an installation's own uninstaller removes it.";
+constexpr wchar_t kFileNotRemovedBefore[] = L"The file \"";
+constexpr wchar_t kFileNotRemovedAfter[] =
+    L"\" could not be removed: a program may still use it. Close that program and run the uninstall again; "
+    L"the uninstall entry and the uninstaller are kept until then.";
+constexpr wchar_t kFailRemoveUninstallKey[] =
+    L"Fail to remove the uninstall registry key! The uninstaller is kept so that the uninstall can be run again.";
 
 // A file the install needs is missing from the distribution: the text goes
 // around the distribution's folder and the file's place in it.
 constexpr wchar_t kMissingFileBefore[] = L"The distribution in \"";
 constexpr wchar_t kMissingFileBetween[] = L"\" is incomplete: the file \"";
-constexpr wchar_t kMissingFileAfter[] = L"\" is missing. Nothing was installed.";
+constexpr wchar_t kMissingFileAfter[] = L"\" is missing.";

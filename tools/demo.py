@@ -163,8 +163,9 @@ def uninstall_and_show_what_remains(session, before):
         print(f"  {folder}\\Uninstall\\ holds: "
               + ", ".join(sorted(os.listdir(session.host_path(folder + r"\Uninstall")))))
 
-        script = session.host_path(uninstallation.script_path())
-        heading(f"{uninstallation.script_path()} as written (the uninstaller's executable still held)")
+        script_path = uninstallation.temp_script_path(session)
+        script = session.host_path(script_path)
+        heading(f"{script_path} as written (the uninstaller's executable still held)")
         if os.path.exists(script):
             with open(script, "rb") as text:
                 for line in text.read().decode("cp437").splitlines():

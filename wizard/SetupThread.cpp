@@ -24,9 +24,9 @@ DWORD WINAPI SetupThreadProc(LPVOID parameter)
                        succeeded ? kProgressSucceeded : kProgressFailed);
     } else {
         ::PostMessageW(param.hDlg, WM_SETUP_PROGRESS, PROGRESS_INSTALL_BEGIN, 0);
-        // A configuration the reader refused is a failure: the install would
-        // work on an empty install folder.
-        const bool succeeded = run.ConfigRead() && RunInstall(run);
+        // The install refuses, with its warning, a configuration the reader
+        // refused.
+        const bool succeeded = RunInstall(run);
         ::PostMessageW(param.hDlg, WM_SETUP_PROGRESS, PROGRESS_INSTALL_END,
                        succeeded ? kProgressSucceeded : kProgressFailed);
     }

@@ -12,6 +12,7 @@
 #include "core/LanguageLibrary.h"
 #include "core/PathText.h"
 #include "resource.h"
+#include "win/OwnedHandle.h"
 
 namespace {
 
@@ -46,18 +47,36 @@ std::wstring BuiltLibrary(const wchar_t* code)
     return ProgramDirectory() + L"..\\lang\\setup" + code + L".dll";
 }
 
-std::wstring FileNameOf(HMODULE module)
+std::wstring FileNameOf(const std::wstring& path)
 {
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(module, path, MAX_PATH);
-    const std::wstring full(path);
-    return full.substr(full.find_last_of(L'\\') + 1);
+    return path.substr(path.find_last_of(L'\\') + 1);
 }
 
-// A loaded library, let go at the end of the scope.
+std::string FileBytes(const std::wstring& path)
+{
+    std::string bytes;
+    FILE* file = _wfopen(path.c_str(), L"rb");
+    if (file == nullptr)
+        return bytes;
+    char buffer[4096];
+    size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+        bytes.append(buffer, read);
+    std::fclose(file);
+    return bytes;
+}
+
+// What one choice loaded, let go at the end of the scope: the library and the
+// file it was loaded from, or the file the choice named when none loaded.
 class Loaded {
 public:
-    explicit Loaded(HMODULE module) : m_module(module) {}
+    // One attempt for one language.
+    Loaded(const std::wstring& modulePath, LANGID language)
+        : m_module(TryLoadLanguageLibrary(modulePath.c_str(), language, m_tried))
+    {
+    }
+    // The whole choice of the user's and the system's languages.
+    explicit Loaded(const std::wstring& modulePath) : m_module(LoadLanguageLibrary(modulePath.c_str(), m_tried)) {}
     ~Loaded()
     {
         if (m_module != nullptr)
@@ -68,9 +87,11 @@ public:
 
     HMODULE Get() const { return m_module; }
     // The loaded file's name, or "(none)".
-    std::wstring Name() const { return m_module == nullptr ? L"(none)" : FileNameOf(m_module); }
+    std::wstring Name() const { return m_module == nullptr ? L"(none)" : FileNameOf(m_tried); }
+    std::wstring Tried() const { return m_tried; }
 
 private:
+    wchar_t m_tried[MAX_PATH] = {};
     HMODULE m_module;
 };
 
@@ -111,6 +132,23 @@ public:
     {
         ASSERT_TRUE(::CopyFileW(BuiltLibrary(code).c_str(), Path(relative).c_str(), TRUE))
             << "cannot copy " << BuiltLibrary(code);
+        m_files.push_back(Path(relative));
+    }
+    // Copies any file as relative.
+    void CopyFile(const std::wstring& source, const std::wstring& relative)
+    {
+        ASSERT_TRUE(::CopyFileW(source.c_str(), Path(relative).c_str(), TRUE)) << "cannot copy " << source;
+        m_files.push_back(Path(relative));
+    }
+    // A file of the given bytes.
+    void WriteFile(const std::wstring& relative, const std::string& bytes)
+    {
+        HANDLE file = ::CreateFileW(Path(relative).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file);
+        DWORD written = 0;
+        ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        ::CloseHandle(file);
         m_files.push_back(Path(relative));
     }
     // A file that is named like a library but is none.
@@ -158,7 +196,7 @@ TEST(TryLoadLanguageLibrary, EachLanguageFindsItsOwnLibrary)
         folder.CopyLibrary(language.code, std::wstring(L"setup") + language.code + L".dll");
     const std::wstring modulePath = folder.ModulePath(L"setup.exe");
     for (const Language& language : kLanguages) {
-        Loaded loaded(TryLoadLanguageLibrary(modulePath.c_str(), language.id));
+        Loaded loaded(modulePath, language.id);
         EXPECT_TRUE(IsFile(loaded, std::wstring(L"setup") + language.code + L".DLL")) << language.code;
     }
 }
@@ -170,7 +208,7 @@ TEST(TryLoadLanguageLibrary, LanguageWithoutLibraryTakesEnglish)
     folder.CopyLibrary(L"DEU", L"setupDEU.dll");
     const std::wstring modulePath = folder.ModulePath(L"setup.exe");
 
-    Loaded loaded(TryLoadLanguageLibrary(modulePath.c_str(), kFrench));
+    Loaded loaded(modulePath, kFrench);
     EXPECT_TRUE(IsFile(loaded, L"setupENU.DLL"));
     // The texts are the English ones, not whatever else lies in the folder.
     wchar_t caption[128] = {};
@@ -185,7 +223,7 @@ TEST(TryLoadLanguageLibrary, NeitherOwnNorEnglishLibraryGivesNull)
     folder.CopyLibrary(L"DEU", L"setupDEU.dll");
     const std::wstring modulePath = folder.ModulePath(L"setup.exe");
 
-    Loaded loaded(TryLoadLanguageLibrary(modulePath.c_str(), kFrench));
+    Loaded loaded(modulePath, kFrench);
     EXPECT_EQ(nullptr, loaded.Get()) << loaded.Name();
 }
 
@@ -196,7 +234,7 @@ TEST(TryLoadLanguageLibrary, OwnLibraryThatDoesNotLoadGivesNullWithoutTryingEngl
     folder.WriteBrokenLibrary(L"setupDEU.dll");
     const std::wstring modulePath = folder.ModulePath(L"setup.exe");
 
-    Loaded loaded(TryLoadLanguageLibrary(modulePath.c_str(), kGerman));
+    Loaded loaded(modulePath, kGerman);
     EXPECT_EQ(nullptr, loaded.Get()) << loaded.Name();
 }
 
@@ -206,47 +244,91 @@ TEST(TryLoadLanguageLibrary, LanguageWithoutLocaleNameGivesNullWithoutTryingEngl
     folder.CopyLibrary(L"ENU", L"setupENU.dll");
     const std::wstring modulePath = folder.ModulePath(L"setup.exe");
 
-    Loaded loaded(TryLoadLanguageLibrary(modulePath.c_str(), 0x0BFF));  // no such locale
+    Loaded loaded(modulePath, 0x0BFF);  // no such locale
     EXPECT_EQ(nullptr, loaded.Get()) << loaded.Name();
 }
 
-TEST(TryLoadLanguageLibrary, FolderNamedLikeAnExecutableCutsTheNameThere)
+TEST(TryLoadLanguageLibrary, FolderNamedLikeAnExecutableDoesNotShortenTheName)
 {
-    // C:\...\a.exe.d\setup.exe: the names are built from "...\a", so the
-    // libraries beside the program are not found, and "...\aENU.DLL" would be.
+    // C:\...\a.exe.d\setup.exe: the names are built from "...\a.exe.d\setup";
+    // a library planted as "...\aENU.DLL", where a cut at the folder's ".exe"
+    // would look, is never loaded.
     Folder folder;
     folder.MakeFolder(L"a.exe.d");
-    folder.CopyLibrary(L"ENU", L"a.exe.d\\setupENU.dll");
-    folder.CopyLibrary(L"DEU", L"a.exe.d\\setupDEU.dll");
+    folder.CopyLibrary(L"ENU", L"aENU.dll");
     const std::wstring modulePath = folder.ModulePath(L"a.exe.d\\setup.exe");
     {
-        Loaded loaded(TryLoadLanguageLibrary(modulePath.c_str(), kGerman));
+        Loaded loaded(modulePath, kGerman);
         EXPECT_EQ(nullptr, loaded.Get()) << loaded.Name();
+        EXPECT_EQ(folder.ModulePath(L"a.exe.d\\setup") + L"ENU.DLL", loaded.Tried());
     }
-    folder.CopyLibrary(L"ENU", L"aENU.dll");
-    Loaded loaded(TryLoadLanguageLibrary(modulePath.c_str(), kGerman));
-    EXPECT_TRUE(IsFile(loaded, L"aENU.DLL"));
+    folder.CopyLibrary(L"DEU", L"a.exe.d\\setupDEU.dll");
+    Loaded loaded(modulePath, kGerman);
+    EXPECT_TRUE(IsFile(loaded, L"setupDEU.DLL"));
 }
 
-TEST(TryLoadLanguageLibrary, ProgramNamedInCapitalsFindsTheLibraries)
+TEST(TryLoadLanguageLibrary, NameIsThePathWithoutTheProgramsOwnExtension)
 {
     Folder folder;
     folder.MakeFolder(L"DIST");
     folder.CopyLibrary(L"ENU", L"DIST\\setupENU.dll");
     folder.CopyLibrary(L"DEU", L"DIST\\setupDEU.dll");
+    folder.CopyLibrary(L"ENU", L"DIST\\setup.exeENU.dll");
 
-    // setup.exe lower-cases its path before the call; the file names match
-    // whatever their case.
-    const std::wstring modulePath = folder.ModulePath(L"DIST\\SETUP.EXE");
-    Loaded german(TryLoadLanguageLibrary(modulePath.c_str(), kGerman));
-    EXPECT_TRUE(IsFile(german, L"setupDEU.DLL"));
-    Loaded french(TryLoadLanguageLibrary(modulePath.c_str(), kFrench));
-    EXPECT_TRUE(IsFile(french, L"setupENU.DLL"));
+    // The path as typed or lower-cased: the file names match whatever their case.
+    for (const std::wstring& modulePath : {folder.Path(L"DIST\\SETUP.EXE"), folder.ModulePath(L"DIST\\SETUP.EXE")}) {
+        Loaded german(modulePath, kGerman);
+        EXPECT_TRUE(IsFile(german, L"setupDEU.DLL"));
+        Loaded french(modulePath, kFrench);
+        EXPECT_TRUE(IsFile(french, L"setupENU.DLL"));
+    }
+    // Only the last extension goes; a program without one keeps its whole name.
+    Loaded doubled(folder.Path(L"DIST\\setup.exe.exe"), kFrench);
+    EXPECT_TRUE(IsFile(doubled, L"setup.exeENU.DLL"));
+    Loaded bare(folder.Path(L"DIST\\setup"), kFrench);
+    EXPECT_TRUE(IsFile(bare, L"setupENU.DLL"));
+}
 
-    // Not lower-cased, the path holds no ".exe" and nothing is loaded.
-    const std::wstring asTyped = folder.Path(L"DIST\\SETUP.EXE");
-    Loaded none(TryLoadLanguageLibrary(asTyped.c_str(), kGerman));
-    EXPECT_EQ(nullptr, none.Get()) << none.Name();
+TEST(TryLoadLanguageLibrary, LibraryWithoutEveryTextOrNoLibraryAtAllIsRefused)
+{
+    // A program's own library with code but no texts, an empty file, a file
+    // that is no library, and a library cut short: none is taken.
+    Folder folder;
+    folder.CopyFile(ProgramDirectory() + L"..\\standins\\mingwm10.dll", L"setupENU.dll");
+    folder.WriteFile(L"setupDEU.dll", std::string());
+    folder.WriteBrokenLibrary(L"setupFRA.dll");
+    folder.WriteFile(L"setupITA.dll", FileBytes(BuiltLibrary(L"ITA")).substr(0, 1024));
+    const std::wstring modulePath = folder.ModulePath(L"setup.exe");
+    for (LANGID language : {kEnglish, kGerman, kFrench, LANGID(0x0410)}) {
+        Loaded loaded(modulePath, language);
+        EXPECT_EQ(nullptr, loaded.Get()) << std::hex << language;
+        EXPECT_FALSE(loaded.Tried().empty());
+    }
+}
+
+TEST(TryLoadLanguageLibrary, LibraryIsLoadedAsDataAndRunsNoCode)
+{
+    // A library with the English texts and code that marks when it runs.
+    const std::wstring codeLibrary = ProgramDirectory() + L"..\\testkit\\codelibrary.dll";
+    const wchar_t kMark[] = L"C:\\codelibrary-ran";
+    ::DeleteFileW(kMark);
+    Folder folder;
+    folder.CopyFile(codeLibrary, L"setupENU.dll");
+    {
+        Loaded loaded(folder.ModulePath(L"setup.exe"), kEnglish);
+        ASSERT_TRUE(IsFile(loaded, L"setupENU.DLL"));
+        wchar_t caption[128] = {};
+        EXPECT_GT(::LoadStringW(loaded.Get(), IDS_REMOVE_BUTTON, caption, 128), 0);
+        EXPECT_STREQ(L"Remove", caption);
+    }
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(kMark)) << "the library's code ran";
+
+    // The mark works: loaded as a program library, its code runs.
+    HMODULE asProgram = ::LoadLibraryW(codeLibrary.c_str());
+    ASSERT_NE(nullptr, asProgram);
+    ::FreeLibrary(asProgram);
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(kMark));
+    ::DeleteFileW(kMark);
 }
 
 // The language sources follow the process locale, which is English (United
@@ -259,7 +341,7 @@ TEST(LoadLanguageLibrary, UserLanguageLibraryIsLoaded)
         folder.CopyLibrary(language.code, std::wstring(L"setup") + language.code + L".dll");
     const std::wstring modulePath = folder.ModulePath(L"setup.exe");
 
-    Loaded loaded(LoadLanguageLibrary(modulePath.c_str()));
+    Loaded loaded(modulePath);
     EXPECT_TRUE(IsFile(loaded, L"setupENU.DLL"));
 }
 
@@ -273,7 +355,7 @@ TEST(LoadLanguageLibrary, NoLibraryForAnyLanguageGivesNull)
 
     for (const Folder* folder : {&empty, &otherLanguagesOnly}) {
         const std::wstring modulePath = folder->ModulePath(L"setup.exe");
-        Loaded loaded(LoadLanguageLibrary(modulePath.c_str()));
+        Loaded loaded(modulePath);
         EXPECT_EQ(nullptr, loaded.Get()) << loaded.Name();
     }
 }
@@ -336,7 +418,8 @@ TEST(BuiltLanguageLibraries, HoldAllTwentyTextsAndCaptionsFitTheButtons)
     std::printf("button captions measured in %ls (asked for Arial)\n", face);
 
     for (const Language& language : kLanguages) {
-        Loaded library(::LoadLibraryW(BuiltLibrary(language.code).c_str()));
+        const win::Module library(
+            ::LoadLibraryExW(BuiltLibrary(language.code).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
         ASSERT_NE(nullptr, library.Get()) << "cannot load " << BuiltLibrary(language.code);
         for (UINT id = IDS_INSTALL_BUTTON; id <= IDS_LAUNCH_CHECK; ++id) {
             wchar_t text[1024] = {};

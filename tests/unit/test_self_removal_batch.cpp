@@ -40,20 +40,19 @@ TEST(SelfRemovalScript, RetriesTheUninstallFolderThenRemovesWhatIsEmptyAndItself
         ":FINISH\r\n"
         "(\r\n"
         "rd \"C:\\Program Files\\ZTA470\\Images\"\r\n"
-        "move /y \"C:\\Program Files\\ZTA470\\QvUninst.bat\" \"%TEMP%\\QvUninst.bat\" >nul\r\n"
         "rd \"C:\\Program Files\\ZTA470\"\r\n"
-        "del \"%TEMP%\\QvUninst.bat\"\r\n"
+        "del \"C:\\users\\admin\\Temp\\QvUninst.bat\"\r\n"
         ")\r\n";
     EXPECT_EQ(expected, ScriptFor(L"C:\\Program Files\\ZTA470",
-                                  L"C:\\Program Files\\ZTA470\\QvUninst.bat", kCodePageUs));
+                                  L"C:\\users\\admin\\Temp\\QvUninst.bat", kCodePageUs));
 }
 
 TEST(SelfRemovalScript, DoublesPercentSignsSoNoFolderNameReadsAsAVariable)
 {
     const std::string script =
-        ScriptFor(L"C:\\Program Files\\A%TEMP%B", L"C:\\Program Files\\A%TEMP%B\\QvUninst.bat", kCodePageUs);
+        ScriptFor(L"C:\\Program Files\\A%TEMP%B", L"C:\\users\\admin\\Temp\\QvUninst.bat", kCodePageUs);
     EXPECT_NE(std::string::npos, script.find("rd /s /q \"C:\\Program Files\\A%%TEMP%%B\\Uninstall\"\r\n"));
-    EXPECT_NE(std::string::npos, script.find("move /y \"C:\\Program Files\\A%%TEMP%%B\\QvUninst.bat\" "));
+    EXPECT_NE(std::string::npos, script.find("rd \"C:\\Program Files\\A%%TEMP%%B\"\r\n"));
     // The script's own counter keeps its single percent signs.
     EXPECT_NE(std::string::npos, script.find("if %QvUninstPass% GTR 60 goto FINISH\r\n"));
 }
@@ -111,19 +110,10 @@ TEST(SelfRemovalScript, RefusesAnInstallFolderWhosePathsDoNotFit)
     EXPECT_TRUE(script.empty());
 }
 
-
 SetupConfig ConfigWithInstallDir(const wchar_t* installDir)
 {
     SetupConfig config;
     ComposeText(config.szInstallDir, {installDir});
-    return config;
-}
-
-// The configuration the uninstaller reads from the setup.ini beside it.
-SetupConfig ConfigReadFrom(const IniFolder& folder)
-{
-    SetupConfig config;
-    ReadSetupConfig(folder.Dir(), PlatformFacts(), config);
     return config;
 }
 
@@ -134,42 +124,38 @@ std::wstring InstallDirNamed(const wchar_t* folderName)
     return installDir;
 }
 
-TEST(BatchFolder, IsComposedFromTheFolderNameBesideTheUninstaller)
+TEST(ScriptPath, LiesInTheTemporaryFolderAndHoldsNoPercentSign)
 {
-    IniFolder named("[Customized_Setting]\r\nAPPFolderName=Qv Other\r\n");
-    IniFolder withoutKey("[Startup]\r\nAppName=X\r\n");
-    wchar_t batchDir[MAX_PATH] = {};
+    wchar_t tempDir[MAX_PATH] = {};
+    ASSERT_GT(::GetTempPathW(MAX_PATH, tempDir), 0u);
+    wchar_t scriptPath[MAX_PATH] = {};
+    ASSERT_TRUE(ComposeScriptPath(scriptPath));
+    EXPECT_EQ(std::wstring(tempDir) + L"QvUninst.bat", scriptPath);
 
-    EXPECT_TRUE(ComposeBatchFolder(ConfigReadFrom(named), batchDir));
-    EXPECT_EQ(InstallDirNamed(L"Qv Other"), batchDir);
-    EXPECT_TRUE(ComposeBatchFolder(ConfigReadFrom(withoutKey), batchDir));
-    EXPECT_EQ(InstallDirNamed(L"ZTA470"), batchDir);
-}
-
-TEST(BatchFolder, AnEmptyFolderNameFallsBackToTheConfiguredInstallFolder)
-{
-    wchar_t batchDir[MAX_PATH] = {};
-
-    EXPECT_TRUE(ComposeBatchFolder(ConfigWithInstallDir(L"D:\\Apps\\ZTA470"), batchDir));
-    EXPECT_STREQ(L"D:\\Apps\\ZTA470", batchDir);
-    EXPECT_FALSE(ComposeBatchFolder(ConfigWithInstallDir(L""), batchDir));
-    EXPECT_STREQ(L"", batchDir);
+    // A temporary folder whose path the interpreter would expand gets no script.
+    const std::wstring withPercent = std::wstring(tempDir) + L"%OS%\\";
+    ASSERT_TRUE(::CreateDirectoryW(withPercent.c_str(), nullptr));
+    ASSERT_TRUE(::SetEnvironmentVariableW(L"TMP", withPercent.c_str()));
+    const bool composed = ComposeScriptPath(scriptPath);
+    ::SetEnvironmentVariableW(L"TMP", nullptr);
+    ::RemoveDirectoryW(withPercent.c_str());
+    EXPECT_FALSE(composed);
+    EXPECT_STREQ(L"", scriptPath);
 }
 
 TEST(WriteSelfRemovalBatch, WritesNoScriptForAnUnrepresentableInstallFolder)
 {
     IniFolder folder("[Customized_Setting]\r\nAPPFolderName=QvRefusal\r\n");
-    const std::wstring batchDir = InstallDirNamed(L"QvRefusal");
-    ASSERT_TRUE(::CreateDirectoryW(batchDir.c_str(), nullptr));
     // Private use characters exist in no code page the interpreter reads with.
-    const std::wstring installDir = batchDir + L"\ue000";
+    const std::wstring installDir = InstallDirNamed(L"QvRefusal") + L"\ue000";
+    wchar_t scriptPath[MAX_PATH] = {};
+    ASSERT_TRUE(ComposeScriptPath(scriptPath));
+    ::DeleteFileW(scriptPath);
 
     CRunLog log;
     const CRunState run(folder.Dir(), PlatformFacts(), ConfigWithInstallDir(installDir.c_str()), true, log);
     EXPECT_FALSE(WriteSelfRemovalBatch(run));
-    const std::wstring batchFile = batchDir + L"\\QvUninst.bat";
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(batchFile.c_str()));
-    ::RemoveDirectoryW(batchDir.c_str());
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(scriptPath));
 }
 
 }  // namespace

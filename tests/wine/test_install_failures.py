@@ -1,15 +1,22 @@
 #!/usr/bin/env python3
 """Silent installs that meet a failure, on Windows 7: a setup.ini whose names
 would lead outside the installation is refused before anything is touched; a
-service setup program that cannot start ends the install before the links."""
+service setup program that cannot start ends the install before the links;
+every other failure is said in a warning, and an uninstaller that is not a
+whole copy gets no uninstall entry. A wizard whose language library cannot be
+used says so."""
 
 import os
+import resource
+import shutil
+import signal
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 import installation as inst  # noqa: E402
+import uninstallation as un  # noqa: E402
 
 APP = inst.INSTALL_DIR + r"\RIDoreDizor.exe"
 
@@ -98,6 +105,96 @@ class FailedInstallTest(harness.SessionTestCase):
         self.assertTrue(inst.wait_for_line(session, r"^app window ready$"))
         # The quoted launch started the application, not the stray C:\Program.exe.
         self.assertEqual(["app started args=[]", "app window ready"], inst.standin_lines(session))
+
+
+    def remove_installation(self):
+        shutil.rmtree(self.session.host_path(inst.INSTALL_DIR), ignore_errors=True)
+        self.session.run(["reg", "delete", inst.UNINSTALL_KEY, "/f", harness.REG_VIEW])
+
+    def test_3_every_failed_copy_is_said(self):
+        """A required file not shipped, held by another program, or whose path
+        is too long: 1603 and a warning that names it."""
+        session = self.session
+        long_name = "R" * 240 + ".exe"
+        mingwm10_failed = ('Fail to copy the file "C:\\dist\\Application\\mingwm10.dll" to "'
+                           + inst.INSTALL_DIR + '\\mingwm10.dll"!')
+        cases = [
+            ("not shipped", dict(omit=["Application/mingwm10.dll"]), mingwm10_failed),
+            ("held", dict(hold=inst.INSTALL_DIR + "\\mingwm10.dll"), mingwm10_failed),
+            ("path too long", dict(ini=inst.sample_ini(APPFileName=long_name)),
+             'Fail to copy the file "C:\\dist\\Application\\' + long_name + '": its path in the distribution '
+             "or in the install folder is longer than 259 characters."),
+        ]
+        for name, options, warning in cases:
+            with self.subTest(name):
+                self.remove_installation()
+                held = None
+                if "hold" in options:
+                    code, _ = inst.silent_install(session, harness.copy_distribution(session))
+                    self.assertEqual(0, code)
+                    held = un.HeldFile(session, options["hold"], 120)
+                dist = harness.copy_distribution(session, ini_text=options.get("ini"), omit=options.get("omit", ()))
+                try:
+                    code, warnings = inst.silent_install(session, dist)
+                finally:
+                    if held:
+                        held.release()
+                self.assertEqual(1603, code)
+                self.assertEqual(warning, warnings[0])
+        self.remove_installation()
+
+    def test_4_no_uninstall_entry_without_a_whole_uninstaller(self):
+        """The install folder's path taken by a file, and a disk that fills up
+        while the uninstaller is copied: 1603, a warning, and no entry."""
+        session = self.session
+        uninstaller = inst.INSTALL_DIR + r"\Uninstall\setup.exe"
+        copy_failed = r'Fail to copy the file "C:\dist\setup.exe" to "' + uninstaller + '"!'
+        dist = harness.copy_distribution(session)
+
+        with self.subTest("install folder taken by a file"):
+            self.remove_installation()
+            with open(session.host_path(inst.INSTALL_DIR), "w") as blocking:
+                blocking.write("not a folder\n")
+            code, warnings = inst.silent_install(session, dist)
+            self.assertEqual(1603, code)
+            self.assertEqual(copy_failed, warnings[0])
+            self.assertIsNone(inst.uninstall_entry(session))
+            with open(session.host_path(inst.INSTALL_DIR)) as blocking:
+                self.assertEqual("not a folder\n", blocking.read())
+            os.remove(session.host_path(inst.INSTALL_DIR))
+
+        with self.subTest("disk full"):
+            self.remove_installation()
+            # Writes beyond 300,000 bytes fail, as on a full disk; the
+            # uninstaller (about 2 MB) is left cut short.
+            def small_disk():
+                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+                resource.setrlimit(resource.RLIMIT_FSIZE, (300000, 300000))
+            with inst.FailBoxWatch(session) as watch:
+                result = session.run([harness.testkit("runwait"), f'"{dist}setup.exe" s'], timeout=180,
+                                     preexec_fn=small_disk)
+            self.assertIn("exit=1603", result.stdout)
+            self.assertEqual(copy_failed, watch.texts()[0])
+            self.assertLess(os.path.getsize(session.host_path(uninstaller)),
+                            os.path.getsize(session.host_path(dist + "setup.exe")))
+            self.assertIsNone(inst.uninstall_entry(session))
+        self.remove_installation()
+
+    def test_5_language_library_that_cannot_be_used_is_said(self):
+        """An empty and a damaged English library: the wizard cannot show its
+        texts, so the run ends with 1603 and a warning naming the library."""
+        session = self.session
+        for name, content in (("empty", b""), ("damaged", b"MZ" + b"\0" * 200)):
+            with self.subTest(name):
+                dist = harness.copy_distribution(session)
+                with open(session.host_path(dist + "setupENU.dll"), "wb") as library:
+                    library.write(content)
+                with inst.FailBoxWatch(session) as watch:
+                    code = harness.run_for_exit_code(session, f'"{dist}setup.exe"')
+                self.assertEqual(1603, code)
+                self.assertEqual([r'The language library "C:\dist\setupENU.DLL" could not be loaded or is '
+                                  "damaged: it must lie beside setup.exe and hold all of the setup's texts."],
+                                 watch.texts())
 
 
 if __name__ == "__main__":

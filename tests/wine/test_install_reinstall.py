@@ -79,9 +79,9 @@ class ReinstallTest(harness.SessionTestCase):
         # The install went on after its bounded wait and finished its work.
         self.assertEqual("NorSrvSetup -i", lines[-1])
         self.assertLess(elapsed, 60)
-        self.assertEqual([], warnings)
         # The still running executable could not be replaced: a failure that
-        # the exit code reports, with no box of its own.
+        # the exit code reports and a warning names.
+        self.assertEqual([f'Fail to copy the file "{self.dist}Application\\RIDoreDizor.exe" to "{APP}"!'], warnings)
         self.assertEqual(1603, code)
         self.assertTrue(os.path.exists(session.host_path(UNINSTALLER)))
         self.assertEqual({"target": APP, "arguments": ""}, inst.link_info(session, inst.desktop_link(session)))

@@ -5,21 +5,20 @@ Under Wine both follow the process locale. LC_ALL sets all four language
 sources at once; with locales compiled for the run (LOCPATH), LC_MESSAGES sets
 the user's language and LC_CTYPE the system's, so the two can differ.
 
-Which library a run loads is read from Wine's loader trace of the real
-setup.exe; the run is ended as soon as the library is known, so whatever the
-wizard shows afterwards does not matter here.
+Which library a run loaded is read from the texts its wizard shows (the
+library is loaded as data, which the loader does not trace); the run is ended
+as soon as the wizard is seen.
 """
 
-import ntpath
 import os
-import re
 import subprocess
 import sys
-import threading
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+import installation  # noqa: E402
+import wizard  # noqa: E402
 
 LIBRARIES = ["ENU", "CHT", "CHS", "JPN", "KOR", "FRA", "DEU", "ITA", "RUS", "ESN", "SVE", "NLD", "PTB"]
 
@@ -32,43 +31,33 @@ OWN_LANGUAGE = [
     ("pt_BR.UTF-8", "PTB"),
 ]
 
-LOADED = re.compile(r'Loaded L"(.*?)" at')
 
 
 def library_files(*codes):
     return [f"setup{code}.dll" for code in codes]
 
 
-def loaded_language_library(session, program, locale_env, timeout=60):
+def loaded_language_library(session, program, locale_env, texts):
     """Starts program (a Windows path) with the given locale variables and
-    returns the file name of the language library it loads, or None when it
-    ends without loading one. The run is ended once the library is known."""
+    returns the file name of the language library whose texts its wizard
+    shows (texts: {code: (ready heading, ready body)}), or None when it shows
+    no wizard. The run is ended once the wizard is seen."""
     env = {name: value for name, value in session.env.items()
            if not (name.startswith("LC_") or name == "LANG")}
     env.update(locale_env)
-    env["WINEDEBUG"] = "-all,+loaddll"
-    folder = ntpath.dirname(program).lower()
     process = subprocess.Popen(["wine", program], env=env, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.PIPE, text=True, errors="replace")
-    watchdog = threading.Timer(timeout, process.kill)
-    watchdog.start()
+                               stderr=subprocess.DEVNULL)
     try:
-        for line in process.stderr:
-            match = LOADED.search(line)
-            if not match:
-                continue
-            path = match.group(1).replace("\\\\", "\\")
-            name = ntpath.basename(path)
-            if ntpath.dirname(path).lower() == folder and re.fullmatch(r"(?i)setup\w{3}\.dll", name):
-                return name
-        return None
+        view = wizard.snapshot(session)
     finally:
-        watchdog.cancel()
         process.kill()
         process.wait()
-        process.stderr.close()
         # The next run would find the killed one's mutex and end at once.
         session.run([harness.testkit("mutexgone"), "ZTA410_INSTALL", "30"], timeout=60)
+    if view is None:
+        return None
+    shown = (view[wizard.HEADING].text, view[wizard.BODY].text)
+    return next((f"setup{code}.DLL" for code, text in texts.items() if text == shown), shown)
 
 
 def compile_locales(folder, *names):
@@ -89,6 +78,14 @@ class LanguageChoiceTest(harness.SessionTestCase):
         super().setUpClass()
         cls.locales = os.path.join(cls.session.root, "locales")
         os.makedirs(cls.locales)
+        dist = harness.copy_distribution(cls.session, r"C:\libraries")
+        cls.texts = {}
+        for code in LIBRARIES:
+            strings = wizard.language_strings(cls.session, f"{dist}setup{code}.dll")
+            cls.texts[code] = (strings[5], strings[4])
+
+    def loaded(self, program, locale_env):
+        return loaded_language_library(self.session, program, locale_env, self.texts)
 
     def split_locale(self, user, system):
         """User language from LC_MESSAGES, system language from LC_CTYPE."""
@@ -99,44 +96,39 @@ class LanguageChoiceTest(harness.SessionTestCase):
         dist = harness.copy_distribution(self.session, r"C:\dist")
         for locale, code in OWN_LANGUAGE + [("pl_PL.UTF-8", "ENU")]:
             with self.subTest(locale=locale):
-                loaded = loaded_language_library(self.session, dist + "setup.exe", {"LC_ALL": locale})
+                loaded = self.loaded(dist + "setup.exe", {"LC_ALL": locale})
                 self.assertEqual(f"setup{code}.DLL", loaded)
 
     def test_language_without_library_takes_english_even_when_the_system_language_has_one(self):
         dist = harness.copy_distribution(self.session, r"C:\nopolish")
-        loaded = loaded_language_library(self.session, dist + "setup.exe",
-                                         self.split_locale(user="pl_PL", system="de_DE"))
+        loaded = self.loaded(dist + "setup.exe", self.split_locale(user="pl_PL", system="de_DE"))
         self.assertEqual("setupENU.DLL", loaded)
 
     def test_without_own_and_english_library_the_system_language_is_taken(self):
         dist = harness.copy_distribution(self.session, r"C:\noenglish",
                                          omit=library_files("ENU"))
-        loaded = loaded_language_library(self.session, dist + "setup.exe",
-                                         self.split_locale(user="pl_PL", system="de_DE"))
+        loaded = self.loaded(dist + "setup.exe", self.split_locale(user="pl_PL", system="de_DE"))
         self.assertEqual("setupDEU.DLL", loaded)
 
     def test_program_named_in_capitals_finds_its_libraries(self):
         dist = harness.copy_distribution(self.session, r"C:\Capitals")
         folder = self.session.host_path(dist)
         os.rename(os.path.join(folder, "setup.exe"), os.path.join(folder, "SETUP.EXE"))
-        loaded = loaded_language_library(self.session, dist + "SETUP.EXE", {"LC_ALL": "de_DE.UTF-8"})
+        loaded = self.loaded(dist + "SETUP.EXE", {"LC_ALL": "de_DE.UTF-8"})
         self.assertEqual("setupDEU.DLL", loaded)
 
-    def test_no_loadable_library_ends_the_run_at_once_with_1603(self):
-        # A run that showed a window or a message would wait for the user and
-        # not end by itself.
-        cases = {
-            "no libraries": harness.copy_distribution(self.session, r"C:\bare",
-                                                      omit=library_files(*LIBRARIES)),
-            # The library names are cut at the first ".exe" of the path.
-            "folder named like a program": harness.copy_distribution(self.session, r"C:\a.exe.d"),
-        }
-        for case, dist in cases.items():
-            with self.subTest(case=case):
-                self.assertIsNone(loaded_language_library(self.session, dist + "setup.exe",
-                                                          {"LC_ALL": "de_DE.UTF-8"}))
-                self.assertEqual(1603, harness.run_for_exit_code(
-                    self.session, f'"{dist}setup.exe"', timeout=60))
+    def test_folder_named_like_a_program_finds_its_libraries(self):
+        # The names come from the program's own path without its extension.
+        dist = harness.copy_distribution(self.session, r"C:\a.exe.d")
+        self.assertEqual("setupDEU.DLL", self.loaded(dist + "setup.exe", {"LC_ALL": "de_DE.UTF-8"}))
+
+    def test_no_loadable_library_ends_the_run_with_1603_and_says_so(self):
+        dist = harness.copy_distribution(self.session, r"C:\bare", omit=library_files(*LIBRARIES))
+        with installation.FailBoxWatch(self.session) as watch:
+            code = harness.run_for_exit_code(self.session, f'"{dist}setup.exe"', timeout=60)
+        self.assertEqual(1603, code)
+        self.assertEqual([r'The language library "C:\bare\setupENU.DLL" could not be loaded or is damaged: '
+                          "it must lie beside setup.exe and hold all of the setup's texts."], watch.texts())
 
 
 if __name__ == "__main__":

@@ -13,7 +13,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 import installation  # noqa: E402
-from uninstallation import INSTALL_DIR, UNINSTALL_ROOT, record_standins, uninstall_from  # noqa: E402
+from uninstallation import (INSTALL_DIR, UNINSTALL_ROOT, record_standins, temp_script_path,  # noqa: E402
+                            uninstall_from)
 
 APP_NAME = "Caf\u00e9 RAID Manager"
 # The entry's key as the log names it: in the view of the build under test.
@@ -105,7 +106,8 @@ class RunLogTest(harness.SessionTestCase):
     def test_3_uninstall_wizard(self):
         session = self.session
         before = installation.run_logs(session)
-        self.assertEqual({"uninstall": "ran", "script": "started"}, uninstall_from(session, INSTALL_DIR + r"\Uninstall"))
+        self.assertEqual({"uninstall": "ran", "script": "started", "warnings": []},
+                         uninstall_from(session, INSTALL_DIR + r"\Uninstall"))
         new = sorted(installation.run_logs(session) - before)
         self.assertEqual(1, len(new))
         log = installation.read_log(session, installation.temp_folder(session) + "\\" + new[0])
@@ -115,8 +117,8 @@ class RunLogTest(harness.SessionTestCase):
             rf"Delete {INSTALL_DIR}\RIDoreDizor.exe: done",
             rf"Delete {INSTALL_DIR}\Cfg.QV: not there",
             f"Delete {ENTRY_KEY}: done",
-            rf"Write self-removal script {INSTALL_DIR}\QvUninst.bat: done",
-            rf"Start self-removal script {INSTALL_DIR}\QvUninst.bat: done",
+            f"Write self-removal script {temp_script_path(session)}: done",
+            f"Start self-removal script {temp_script_path(session)}: done",
         )
         # The library is named after the lower-cased path of the program.
         self.assertIn(rf"Language library: {INSTALL_DIR}\Uninstall\setupENU.dll".lower(),

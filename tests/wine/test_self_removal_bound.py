@@ -10,7 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
-from uninstallation import (INSTALL_DIR, SCRIPT_NAME, HeldFile, install, record_standins,  # noqa: E402
+from uninstallation import (INSTALL_DIR, HeldFile, install, record_standins, temp_script_path,  # noqa: E402
                             uninstall, wait_for_script_end)
 
 # About a minute of passes, one second apart, and the time the interpreter
@@ -27,14 +27,14 @@ class SelfRemovalBoundTest(unittest.TestCase):
             held = HeldFile(session, INSTALL_DIR + r"\Uninstall\setup.ini", 300)
             try:
                 started = time.monotonic()
-                self.assertEqual({"uninstall": "ran", "script": "started"}, uninstall(session))
+                self.assertEqual({"uninstall": "ran", "script": "started", "warnings": []}, uninstall(session))
                 self.assertTrue(wait_for_script_end(session, timeout=LONGEST_RUN_SECONDS))
                 elapsed = time.monotonic() - started
                 # Not at once: the passes are paced rather than spun.
                 self.assertGreater(elapsed, SHORTEST_RUN_SECONDS)
 
                 self.assertTrue(os.path.exists(session.host_path(INSTALL_DIR + r"\Uninstall\setup.ini")))
-                self.assertFalse(os.path.exists(session.host_path(INSTALL_DIR + "\\" + SCRIPT_NAME)))
+                self.assertFalse(os.path.exists(session.host_path(temp_script_path(session))))
             finally:
                 held.release()
             print(f"script gave up after {elapsed:.0f} s")

@@ -12,8 +12,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 import installation  # noqa: E402
-from uninstallation import (INSTALL_DIR, SCRIPT_NAME, HeldFile, install, product_traces,  # noqa: E402
-                            record_standins, service_calls, wait_for_script_end)
+from uninstallation import (INSTALL_DIR, HeldFile, install, product_traces, record_standins,  # noqa: E402
+                            service_calls, temp_script_path, wait_for_script_end)
 
 
 class QuietUninstallTest(unittest.TestCase):
@@ -54,11 +54,11 @@ class QuietUninstallTest(unittest.TestCase):
                 self.assertEqual((0, []), (code, watch.texts()))
                 self.assertEqual(["-i", "-k", "-u"] if nt6 else [], service_calls(session))
                 self.assertIn("Course: silent uninstall", log)
-                self.assertIn(f"Start self-removal script {INSTALL_DIR}\\{SCRIPT_NAME}: done", log)
+                self.assertIn(f"Start self-removal script {temp_script_path(session)}: done", log)
                 self.assertEqual("Run ended with exit code 0: done", log[-1])
                 left = [trace for trace in product_traces(session)
                         if not trace.startswith(INSTALL_DIR + "\\Uninstall")]
-                self.assertEqual([INSTALL_DIR, INSTALL_DIR + r"\Images", INSTALL_DIR + "\\" + SCRIPT_NAME], left)
+                self.assertEqual([INSTALL_DIR, INSTALL_DIR + r"\Images"], left)
 
                 # Run again: nothing left to remove, and the run still ends cleanly.
                 with installation.FailBoxWatch(session) as watch:
@@ -96,9 +96,11 @@ class RefusedQuietUninstallTest(unittest.TestCase):
             with installation.FailBoxWatch(session):
                 code, log = installation.logged_run(session, command + " delpkg")
             self.assertEqual(1603, code)
-            self.assertIn("Uninstall refused, nothing touched: the value of APPFileName in "
-                          + INSTALL_DIR + r"\Uninstall\setup.ini is not one plain file or folder name", log)
-            self.assertIn("Self-removal script not written: the uninstall did not run, the uninstaller stays", log)
+            self.assertIn('Shown: box "Fail": The value of "APPFileName" in setup.ini cannot be used as a file or '
+                          "folder name: it must be one plain name, without \\ / : * ? \" < > |, not \".\" or "
+                          '"..\" and not empty. Nothing was removed.', log)
+            self.assertIn("Self-removal script not written: the uninstall did not complete, the uninstaller stays",
+                          log)
             self.assertIn("Run ended with exit code 1603: a failure was met", log)
             self.assertEqual(calls, service_calls(session))
             self.assertEqual(installed, product_traces(session))

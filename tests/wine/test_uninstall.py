@@ -13,8 +13,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 import installation  # noqa: E402
-from uninstallation import (APP_NAME, INSTALL_DIR, RUN_KEY, SCRIPT_NAME, UNINSTALL_ROOT, HeldFile,  # noqa: E402
-                            install, product_traces, record_standins, service_calls, uninstall,
+from uninstallation import (APP_NAME, INSTALL_DIR, RUN_KEY, UNINSTALL_ROOT, HeldFile, install,  # noqa: E402
+                            product_traces, record_standins, service_calls, temp_script_path, uninstall,
                             uninstall_from, wait_for_script_end)
 
 
@@ -34,7 +34,7 @@ class UninstallCourseTest(unittest.TestCase):
         """Right after the procedure: the install folder, its Images folder,
         the Uninstall folder with everything in it, the script, and whatever
         the user keeps; no file of the application, no registry, no link."""
-        allowed = {INSTALL_DIR, INSTALL_DIR + r"\Images", INSTALL_DIR + "\\" + SCRIPT_NAME}
+        allowed = {INSTALL_DIR, INSTALL_DIR + r"\Images"}
         allowed |= set(keep) | {kept.rsplit("\\", 1)[0] for kept in keep}
         left = [trace for trace in traces
                 if trace not in allowed and not trace.startswith(INSTALL_DIR + r"\Uninstall")]
@@ -59,7 +59,7 @@ class UninstallCourseTest(unittest.TestCase):
 
             held = HeldFile(session, INSTALL_DIR + r"\Uninstall\setup.exe", 120)
             try:
-                self.assertEqual({"uninstall": "ran", "script": "started"}, uninstall(session))
+                self.assertEqual({"uninstall": "ran", "script": "started", "warnings": []}, uninstall(session))
                 self.assertEqual(["-i", "-k", "-u"] if nt6 else [], service_calls(session))
                 # The running application was asked to close before its files went.
                 self.assertIn("app WM_CLOSE closed", installation.standin_lines(session))
@@ -69,15 +69,18 @@ class UninstallCourseTest(unittest.TestCase):
                 # While the executable is held the script keeps trying.
                 time.sleep(3)
                 self.assertTrue(os.path.exists(session.host_path(INSTALL_DIR + r"\Uninstall\setup.exe")))
-                self.assertTrue(os.path.exists(session.host_path(INSTALL_DIR + "\\" + SCRIPT_NAME)))
+                self.assertTrue(os.path.exists(session.host_path(temp_script_path(session))))
             finally:
                 held.release()
             self.assertTrue(wait_for_script_end(session, timeout=30))
             left = product_traces(session)
 
-            # A second uninstall finds nothing to remove and ends normally.
-            self.assertEqual("ran", uninstall_from(session, r"C:\dist")["uninstall"])
-            self.assertTrue(wait_for_script_end(session, timeout=30))
+            # The distribution's setup.exe is no installation's uninstaller: it
+            # refuses, says why and touches nothing.
+            refused = uninstall_from(session, r"C:\dist")
+            self.assertEqual(("refused", "none"), (refused["uninstall"], refused["script"]))
+            self.assertEqual(1, len(refused["warnings"]), refused["warnings"])
+            self.assertIn(r'"C:\dist\", which is not the Uninstall folder', refused["warnings"][0])
             self.assertEqual(left, product_traces(session))
             return left
 

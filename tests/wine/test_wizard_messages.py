@@ -110,8 +110,8 @@ class WizardMessagesTest(harness.SessionTestCase):
         # in a box before it touches anything.
         dist = harness.copy_distribution(self.session, r"C:\broken", omit=["Application/mingwm10.dll"])
         installation.clear_standin_log(self.session)
-        run, ready = self.start_wizard(dist)
         with installation.FailBoxWatch(self.session) as watch:
+            run, ready = self.start_wizard(dist)
             _samples, finished = wizard.run_work(self.session, ready)
         self.assertEqual([r'The distribution in "C:\broken\" is incomplete: the file "Application\mingwm10.dll" '
                           "is missing. Nothing was installed."], watch.texts())

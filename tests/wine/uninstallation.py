@@ -53,30 +53,31 @@ def output_of(session, argv, timeout=120):
 
 def uninstall_from(session, setup_folder, folder_name="ZTA470", script_wait=10):
     """Runs "{setup_folder}\\setup.exe" delpkg and clicks its wizard through to
-    Finish, as an administrator does; returns what it did as seen from
-    outside: {"uninstall": "ran" or "refused", "script": "started" or "none"}.
+    Finish, as an administrator does, dismissing the warnings it shows; returns
+    what it did as seen from outside: {"uninstall": "ran" or "refused",
+    "script": "started" or "none", "warnings": [texts of its "Fail" boxes]}.
     The procedure ran when the uninstaller ended with 0 (it ends with 1603
-    when it refused the configuration); the script started when it shows up
-    in the install folder or the temporary folder, or when it has already
-    taken the uninstaller away, within script_wait seconds of the end."""
-    run = wizard.Wizard(session, f'"{setup_folder}\\setup.exe" delpkg')
-    try:
-        ready = wizard.snapshot(session)
-        if ready is None:
-            raise AssertionError(f"no uninstall wizard from {setup_folder}")
-        _samples, finished = wizard.run_work(session, ready)
-        wizard.click_control(session, finished, wizard.FINISH)
-        code = run.exit_code()
-    finally:
-        run.end()
+    when it refused the configuration or could not remove everything); the
+    script started when it shows up in the temporary folder, or when it has
+    already taken the uninstaller away, within script_wait seconds of the end."""
+    with installation.FailBoxWatch(session, "uninstallwatch") as watch:
+        run = wizard.Wizard(session, f'"{setup_folder}\\setup.exe" delpkg')
+        try:
+            ready = wizard.snapshot(session)
+            if ready is None:
+                raise AssertionError(f"no uninstall wizard from {setup_folder}")
+            _samples, finished = wizard.run_work(session, ready)
+            wizard.click_control(session, finished, wizard.FINISH)
+            code = run.exit_code()
+        finally:
+            run.end()
     if code not in (0, 1603):
         raise AssertionError(f"the uninstaller ended with {code}")
-    temp = "C:\\users\\" + installation.windows_user(session) + "\\Temp"
-    scripts = [session.host_path(script_path(folder_name)), session.host_path(temp + "\\" + SCRIPT_NAME)]
     uninstaller = session.host_path(setup_folder + "\\setup.exe")
-    started = harness.wait_for(lambda: any(os.path.exists(script) for script in scripts)
+    started = harness.wait_for(lambda: os.path.exists(session.host_path(temp_script_path(session)))
                                or not os.path.exists(uninstaller), timeout=script_wait, interval=0.2)
-    return {"uninstall": "ran" if code == 0 else "refused", "script": "started" if started else "none"}
+    return {"uninstall": "ran" if code == 0 else "refused", "script": "started" if started else "none",
+            "warnings": watch.texts()}
 
 
 def uninstall(session, folder="ZTA470"):
@@ -84,18 +85,16 @@ def uninstall(session, folder="ZTA470"):
     return uninstall_from(session, install_dir(folder) + r"\Uninstall", folder)
 
 
-def script_path(folder_name="ZTA470"):
-    return install_dir(folder_name) + "\\" + SCRIPT_NAME
+def temp_script_path(session):
+    """The self-removal script: in the temporary folder of the user who uninstalls."""
+    return "C:\\users\\" + installation.windows_user(session) + "\\Temp\\" + SCRIPT_NAME
 
 
-def wait_for_script_end(session, folder_name="ZTA470", timeout=90):
-    """Waits until the self-removal script has deleted itself: it leaves the
-    install folder for the user's temporary folder and is deleted there last.
-    True when it did within the timeout."""
-    temp = "C:\\users\\" + installation.windows_user(session) + "\\Temp"
-    copies = [session.host_path(script_path(folder_name)), session.host_path(temp + "\\" + SCRIPT_NAME)]
-    return bool(harness.wait_for(lambda: not any(os.path.exists(copy) for copy in copies),
-                                 timeout=timeout, interval=0.5))
+def wait_for_script_end(session, timeout=90):
+    """Waits until the self-removal script has deleted itself. True when it
+    did within the timeout."""
+    script = session.host_path(temp_script_path(session))
+    return bool(harness.wait_for(lambda: not os.path.exists(script), timeout=timeout, interval=0.5))
 
 
 class HeldFile:
