@@ -4,16 +4,18 @@
 #include "core/PathText.h"
 #include "engine/HelperProcesses.h"
 
-std::wstring FindMissingDistributionFile(const CRunState& run)
+MissingDistributionFile FindMissingDistributionFile(const CRunState& run)
 {
     const std::wstring application = std::wstring(L"Application\\") + run.Config().szAppFileName;
     const std::wstring serviceSetup = std::wstring(L"Application\\") + kServiceSetupFileName;
-    std::wstring required[] = {L"setup.exe", L"Application\\mingwm10.dll", application, serviceSetup};
+    const std::wstring required[] = {L"setup.exe", L"Application\\mingwm10.dll", application, serviceSetup};
     const size_t count = run.Platform().bIsNT6 ? 4 : 3;
-    for (size_t index = 0; index < count; ++index) {
+    MissingDistributionFile missing;
+    for (size_t index = 0; index < count && missing.relativePath.empty(); ++index) {
         wchar_t path[MAX_PATH];
-        if (!ComposeText(path, {run.SetupDir(), required[index].c_str()}) || !PathExists(path))
-            return required[index];
+        missing.bPathTooLong = !ComposeText(path, {run.SetupDir(), required[index].c_str()});
+        if (missing.bPathTooLong || !PathExists(path))
+            missing.relativePath = required[index];
     }
-    return std::wstring();
+    return missing;
 }

@@ -9,7 +9,10 @@
 // Windows NT 6.x, Application\NorSrvSetup.exe. Pictures, language libraries
 // and setup.ini may be missing: each has a sound course without it.
 
-// The first required file the run's setup folder lacks, as its place in the
-// distribution ("Application\mingwm10.dll"); empty when every one is there.
-// A path that does not fit its buffer counts as missing.
-std::wstring FindMissingDistributionFile(const CRunState& run);
+// The first required file the distribution lacks.
+struct MissingDistributionFile {
+    std::wstring relativePath;  // its place in the distribution; empty when every file is there
+    bool bPathTooLong = false;  // its path does not fit 259 characters, so it cannot be read
+};
+
+MissingDistributionFile FindMissingDistributionFile(const CRunState& run);

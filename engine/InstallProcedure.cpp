@@ -329,9 +329,14 @@ bool RunInstall(const CRunState& run)
     }
     // A distribution that lacks a file the installation cannot work without
     // would leave the machine with the old service down and half a product.
-    const std::wstring missing = FindMissingDistributionFile(run);
-    if (!missing.empty()) {
-        ShowMissingFileWarning(run, missing.c_str());
+    const MissingDistributionFile missing = FindMissingDistributionFile(run);
+    if (missing.bPathTooLong) {
+        ShowFailWarning(run, {kPathTooLongBefore, run.SetupDir(), missing.relativePath.c_str(), kPathTooLongAfter,
+                              kNothingInstalled});
+        return false;
+    }
+    if (!missing.relativePath.empty()) {
+        ShowMissingFileWarning(run, missing.relativePath.c_str());
         return false;
     }
     run.Log().Line(std::wstring(L"Distribution ") + run.SetupDir() + L": every required file is there");

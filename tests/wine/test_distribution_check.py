@@ -32,6 +32,10 @@ class IncompleteDistributionTest(harness.SessionTestCase):
         super().setUpClass()
         record_standins(cls.session)
         install(cls.session)
+        # The service stand-in the install started is not waited for: its
+        # record must be written before the machine is compared.
+        if not installation.wait_for_line(cls.session, r"^NorSrvSetup -i$"):
+            raise AssertionError("the install did not start the service setup program")
 
     def machine_state(self):
         """Files, registry and service calls, leaving out what every start of

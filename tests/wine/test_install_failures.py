@@ -113,17 +113,21 @@ class FailedInstallTest(harness.SessionTestCase):
 
     def test_3_every_failed_copy_is_said(self):
         """A required file not shipped, held by another program, or whose path
-        is too long: 1603 and a warning that names it."""
+        is too long: 1603 and a warning that names it. The distribution is
+        checked first: a file it lacks, or cannot hold under its name, is
+        said before anything is touched."""
         session = self.session
         long_name = "R" * 240 + ".exe"
         mingwm10_failed = ('Fail to copy the file "C:\\dist\\Application\\mingwm10.dll" to "'
                            + inst.INSTALL_DIR + '\\mingwm10.dll"!')
         cases = [
-            ("not shipped", dict(omit=["Application/mingwm10.dll"]), mingwm10_failed),
+            ("not shipped", dict(omit=["Application/mingwm10.dll"]),
+             'The distribution in "C:\\dist\\" is incomplete: the file "Application\\mingwm10.dll" is missing. '
+             "Nothing was installed."),
             ("held", dict(hold=inst.INSTALL_DIR + "\\mingwm10.dll"), mingwm10_failed),
             ("path too long", dict(ini=inst.sample_ini(APPFileName=long_name)),
-             'Fail to copy the file "C:\\dist\\Application\\' + long_name + '": its path in the distribution '
-             "or in the install folder is longer than 259 characters."),
+             'The path "C:\\dist\\Application\\' + long_name + '" is longer than 259 characters. '
+             "Nothing was installed."),
         ]
         for name, options, warning in cases:
             with self.subTest(name):
