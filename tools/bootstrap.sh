@@ -10,6 +10,8 @@ packages=(
   xvfb xdotool x11-utils imagemagick
   fonts-wqy-microhei
   googletest
+  osslsigncode openssl
+  nsis
   locales
 )
 

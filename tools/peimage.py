@@ -38,10 +38,11 @@ class Resource:
 
 
 class PeImage:
-    def __init__(self, path):
-        with open(path, "rb") as file:
-            self.data = file.read()
-        data = self.data
+    def __init__(self, path=None, data=None):
+        if data is None:
+            with open(path, "rb") as file:
+                data = file.read()
+        self.data = data
         if data[:2] != b"MZ":
             raise ValueError(f"{path}: not a PE file")
         header = struct.unpack_from("<I", data, 0x3C)[0]
@@ -66,6 +67,18 @@ class PeImage:
             self.sections.append(Section(name.rstrip(b"\0").decode("ascii", "replace"),
                                          vsize, vaddr, raw_size, raw_offset))
         self.headers_size = struct.unpack_from("<I", data, optional + 60)[0]
+
+    def computed_checksum(self):
+        """The checksum the header should hold: the file summed as 16-bit words
+        with end-around carry, the checksum field itself left out, plus the
+        file's length."""
+        data = self.data + b"\0" * (len(self.data) % 2)
+        words = struct.unpack_from(f"<{len(data) // 2}H", data)
+        skipped = self.checksum_offset // 2
+        total = sum(words) - words[skipped] - words[skipped + 1]
+        while total >> 16:
+            total = (total & 0xFFFF) + (total >> 16)
+        return total + len(self.data)
 
     def offset_of(self, rva):
         for section in self.sections:
