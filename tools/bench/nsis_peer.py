@@ -95,6 +95,7 @@ def script(dist, out, arch):
 def build(dist, out, arch):
     """Writes OUT.nsi beside OUT.exe and compiles it."""
     nsi = os.path.splitext(out)[0] + ".nsi"
+    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
     with open(nsi, "w", encoding="utf-8-sig") as file:
         file.write(script(os.path.abspath(dist), os.path.abspath(out), arch))
     subprocess.run(["makensis", "-V1", nsi], check=True)

@@ -18,6 +18,7 @@ the builds this machine's Wine can run.
 """
 
 import argparse
+import ntpath
 import os
 import random
 import shutil
@@ -37,6 +38,7 @@ from winerun import WineSession  # noqa: E402
 ARCHES = ("x86", "x64")
 BENCH = os.path.join(REPO, "build", "bench")
 LARGE_FACTOR = 100
+DO_NOTHING_EXIT_CODE = 3
 SAMPLE_INI = os.path.join(REPO, "res", "sample", "setup.ini")
 UNWIND_SECTIONS = {".eh_fram", ".eh_frame", ".pdata", ".xdata"}
 DATA_SECTIONS = {".data", ".bss", ".CRT", ".tls", ".ndata"}
@@ -128,19 +130,19 @@ def print_sizes(arch, setup, peer):
 
 # Timings
 
-def timed_run(session, argv):
+def timed_run(session, argv, expected_exit_code=0):
     start = time.perf_counter()
     result = subprocess.run(["wine"] + argv, env=session.env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL, timeout=600)
     elapsed = time.perf_counter() - start
-    if result.returncode != 0:
+    if result.returncode != expected_exit_code:
         raise RuntimeError(f"{argv} ended with {result.returncode}")
     return elapsed
 
 
 def timed_first_window(session, program):
     """Seconds from the start of the program to its first visible window."""
-    pattern = "^" + os.path.basename(program).lower().replace(".", "\\.") + "$"
+    pattern = "^" + ntpath.basename(program).lower().replace(".", "\\.") + "$"
     start = time.perf_counter()
     process = subprocess.Popen(["wine", program], env=session.env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
@@ -167,18 +169,18 @@ def median_of(runs, measure):
     return statistics.median(times)
 
 
-def can_run(program):
+def can_run(do_nothing):
     try:
         with WineSession() as session:
-            return subprocess.run(["wine", program], env=session.env, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL, timeout=120).returncode == 0
+            return subprocess.run(["wine", do_nothing], env=session.env, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL, timeout=120).returncode == DO_NOTHING_EXIT_CODE
     except (OSError, subprocess.SubprocessError):
         return False
 
 
 def print_timings(arch, runs, floor_program, cases):
     windows = WineSession.windows_path
-    floor = median_of(runs, lambda session: timed_run(session, [windows(floor_program)]))
+    floor = median_of(runs, lambda session: timed_run(session, [windows(floor_program)], DO_NOTHING_EXIT_CODE))
     print(f"\nTime, {arch}: seconds, median of {runs} runs each in a fresh prefix copy")
     print(f"  floor: Wine starting a program that does nothing: {floor:.3f}")
     print(f"  {'above the floor':50} {'setup.exe':>10} {'NSIS':>10}  ratio")
