@@ -49,7 +49,7 @@ class PeImage:
         if data[header:header + 4] != b"PE\0\0":
             raise ValueError(f"{path}: not a PE file")
         coff = header + 4
-        (self.machine, section_count, self.timestamp, _, _, optional_size,
+        (self.machine, section_count, self.timestamp, symbols, symbol_count, optional_size,
          self.characteristics) = struct.unpack_from("<HHIIIHH", data, coff)
         optional = coff + 20
         magic = struct.unpack_from("<H", data, optional)[0]
@@ -64,8 +64,12 @@ class PeImage:
         table = optional + optional_size
         for i in range(section_count):
             name, vsize, vaddr, raw_size, raw_offset = struct.unpack_from("<8sIIII", data, table + 40 * i)
-            self.sections.append(Section(name.rstrip(b"\0").decode("ascii", "replace"),
-                                         vsize, vaddr, raw_size, raw_offset))
+            name = name.rstrip(b"\0").decode("ascii", "replace")
+            if name.startswith("/") and name[1:].isdigit() and symbols:
+                # A long name, kept in the string table after the symbols.
+                start = symbols + 18 * symbol_count + int(name[1:])
+                name = data[start:data.index(b"\0", start)].decode("ascii", "replace")
+            self.sections.append(Section(name, vsize, vaddr, raw_size, raw_offset))
         self.headers_size = struct.unpack_from("<I", data, optional + 60)[0]
 
     def computed_checksum(self):

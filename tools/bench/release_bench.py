@@ -85,7 +85,8 @@ def parts(path):
     (NSIS), the payload is counted apart from the stub."""
     image = PeImage(path)
     kinds = {"code (.text)": 0, "read-only data (.rdata)": 0, "unwind data": 0, "data": 0,
-             "imports (.idata)": 0, "relocations (.reloc)": 0, "resources (.rsrc)": 0}
+             "imports (.idata)": 0, "relocations (.reloc)": 0, "resources (.rsrc)": 0,
+             "other sections (debug information)": 0}
     for section in image.sections:
         if section.name == ".text":
             kinds["code (.text)"] += section.raw_size
@@ -101,13 +102,15 @@ def parts(path):
             kinds["relocations (.reloc)"] += section.raw_size
         elif section.name == ".rsrc":
             kinds["resources (.rsrc)"] += section.raw_size
+        else:
+            kinds["other sections (debug information)"] += section.raw_size
     image_end = max(section.raw_offset + section.raw_size for section in image.sections)
     kinds["headers"] = min(section.raw_offset for section in image.sections if section.raw_size)
-    stub = {"whole file": len(image.data), "stub (the file without appended data)": image_end}
+    stub = {"whole file": len(image.data), "the file without what follows its sections": image_end}
     stub["code, read-only and unwind data"] = (kinds["code (.text)"] + kinds["read-only data (.rdata)"]
                                                + kinds["unwind data"])
     stub.update(kinds)
-    stub["appended install data"] = len(image.data) - image_end
+    stub["after the sections (symbols; NSIS: install data)"] = len(image.data) - image_end
     largest = sorted(image.resources(), key=lambda resource: resource.size, reverse=True)[:4]
     return stub, largest
 
@@ -120,9 +123,9 @@ def print_sizes(arch, setup, peer):
     ours, largest = parts(setup)
     theirs, their_largest = parts(peer)
     print(f"\nSize, {arch}: setup.exe beside the NSIS {nsis_peer.TARGETS[arch][0]} installer of the sample")
-    print(f"  {'bytes':42} {'setup.exe':>11} {'NSIS':>11}  ratio")
+    print(f"  {'bytes':50} {'setup.exe':>11} {'NSIS':>11}  ratio")
     for name in ours:
-        print(f"  {name:42} {ours[name]:>11,} {theirs[name]:>11,} {ratio(ours[name], theirs[name])}")
+        print(f"  {name:50} {ours[name]:>11,} {theirs[name]:>11,} {ratio(ours[name], theirs[name])}")
     describe = lambda resources: ", ".join(f"{r.type_name} {r.name} {r.size:,}" for r in resources)
     print(f"  largest resources of setup.exe: {describe(largest)}")
     print(f"  largest resources of the NSIS installer: {describe(their_largest)}")
@@ -161,12 +164,16 @@ def timed_first_window(session, program):
 
 
 def median_of(runs, measure):
-    """Median seconds of `measure(session)`, each run in a fresh prefix copy."""
+    """Median seconds of `measure(session)`, each run in a fresh prefix copy; a
+    run that fails is told and left out. None when every run failed."""
     times = []
     for _ in range(runs):
         with WineSession(display=True) as session:
-            times.append(measure(session))
-    return statistics.median(times)
+            try:
+                times.append(measure(session))
+            except (RuntimeError, subprocess.SubprocessError) as failure:
+                print(f"  (a run left out: {failure})")
+    return statistics.median(times) if times else None
 
 
 def can_run(do_nothing):
@@ -185,8 +192,12 @@ def print_timings(arch, runs, floor_program, cases):
     print(f"  floor: Wine starting a program that does nothing: {floor:.3f}")
     print(f"  {'above the floor':50} {'setup.exe':>10} {'NSIS':>10}  ratio")
     for label, ours, theirs in cases:
-        ours_time = median_of(runs, ours) - floor
-        their_time = median_of(runs, theirs) - floor
+        ours_time, their_time = median_of(runs, ours), median_of(runs, theirs)
+        if ours_time is None or their_time is None:
+            print(f"  {label:50} not measured")
+            continue
+        ours_time -= floor
+        their_time -= floor
         print(f"  {label:50} {ours_time:>10.3f} {their_time:>10.3f} {ratio(ours_time, their_time)}")
 
 
