@@ -14,13 +14,12 @@ every figure reads as a ratio to that peer:
 A benchmark, not a test: it prints and asserts nothing. Timings are taken for
 the builds this machine's Wine can run.
 
-    release_bench.py [--runs N]
+    release_bench.py [--runs N]     (default 7)
 """
 
 import argparse
 import ntpath
 import os
-import random
 import shutil
 import statistics
 import subprocess
@@ -51,12 +50,11 @@ def build_dir(arch):
 
 
 def large_payload(arch):
-    """The sample payload with every file a hundred times its size: the rest
-    is pseudo-random bytes, which neither installer can compress away."""
+    """The sample payload with every file a hundred times its size: its own
+    bytes over and over, which compress about as well as the file itself."""
     sample = os.path.join(build_dir(arch), "sample-payload")
     target = os.path.join(BENCH, arch, f"payload-x{LARGE_FACTOR}")
     shutil.rmtree(target, ignore_errors=True)
-    noise = random.Random(LARGE_FACTOR)
     for folder, _, names in os.walk(sample):
         out_folder = os.path.join(target, os.path.relpath(folder, sample))
         os.makedirs(out_folder, exist_ok=True)
@@ -64,7 +62,7 @@ def large_payload(arch):
             with open(os.path.join(folder, name), "rb") as file:
                 data = file.read()
             with open(os.path.join(out_folder, name), "wb") as file:
-                file.write(data + noise.randbytes(len(data) * (LARGE_FACTOR - 1)))
+                file.write(data * LARGE_FACTOR)
     return target
 
 
@@ -163,17 +161,20 @@ def timed_first_window(session, program):
         process.wait(timeout=60)
 
 
-def median_of(runs, measure):
-    """Median seconds of `measure(session)`, each run in a fresh prefix copy; a
-    run that fails is told and left out. None when every run failed."""
-    times = []
+def medians(runs, measures):
+    """Median seconds of each measure(session), every run in a fresh prefix
+    copy. The measures take turns, so that a machine busier at one moment
+    than at another weighs on all of them alike. A run that fails is told and
+    left out; a measure whose runs all failed gives None."""
+    times = [[] for _ in measures]
     for _ in range(runs):
-        with WineSession(display=True) as session:
-            try:
-                times.append(measure(session))
-            except (RuntimeError, subprocess.SubprocessError) as failure:
-                print(f"  (a run left out: {failure})")
-    return statistics.median(times) if times else None
+        for index, measure in enumerate(measures):
+            with WineSession(display=True) as session:
+                try:
+                    times[index].append(measure(session))
+                except (RuntimeError, subprocess.SubprocessError) as failure:
+                    print(f"  (a run left out: {failure})")
+    return [statistics.median(found) if found else None for found in times]
 
 
 def can_run(do_nothing):
@@ -186,13 +187,18 @@ def can_run(do_nothing):
 
 
 def print_timings(arch, runs, floor_program, cases):
-    windows = WineSession.windows_path
-    floor = median_of(runs, lambda session: timed_run(session, [windows(floor_program)], DO_NOTHING_EXIT_CODE))
+    floor_run = lambda session: timed_run(session, [WineSession.windows_path(floor_program)],
+                                          DO_NOTHING_EXIT_CODE)
+    measures = [floor_run] + [measure for _, ours, theirs in cases for measure in (ours, theirs)]
+    floor, *results = medians(runs, measures)
     print(f"\nTime, {arch}: seconds, median of {runs} runs each in a fresh prefix copy")
+    if floor is None:
+        print("  not measured: the program that does nothing did not run")
+        return
     print(f"  floor: Wine starting a program that does nothing: {floor:.3f}")
     print(f"  {'above the floor':50} {'setup.exe':>10} {'NSIS':>10}  ratio")
-    for label, ours, theirs in cases:
-        ours_time, their_time = median_of(runs, ours), median_of(runs, theirs)
+    for index, (label, _, _) in enumerate(cases):
+        ours_time, their_time = results[2 * index], results[2 * index + 1]
         if ours_time is None or their_time is None:
             print(f"  {label:50} not measured")
             continue
@@ -216,7 +222,7 @@ def first_window(program):
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--runs", type=int, default=5, help="runs per figure (default 5)")
+    parser.add_argument("--runs", type=int, default=7, help="runs per figure (default 7)")
     options = parser.parse_args()
 
     os.makedirs(BENCH, exist_ok=True)
