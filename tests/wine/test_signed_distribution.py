@@ -3,7 +3,8 @@
 copies of both distributions through the script `make sign` runs (the 32-bit
 product from a PKCS#12 file with a password file, the 64-bit build from PEM
 certificate and key). Every signed file verifies against that certificate and
-differs from its unsigned self by the signature alone. The signed setup.exe
+differs from its unsigned self by the signature alone; a time-stamp server
+that cannot be reached fails the signing and leaves the files as they were. The signed setup.exe
 still installs silently and leaves itself, signed, as the uninstaller.
 
 The install runs the signed 64-bit copy: Wine here runs 64-bit programs."""
@@ -121,6 +122,21 @@ class SignedDistributionTest(unittest.TestCase):
                     before[field:field + size] = unsigned.data[field:field + size]
                 self.assertTrue(bytes(before) == unsigned.data, "signed file changed beyond its signature")
                 self.assertEqual(signed.computed_checksum(), signed.checksum)
+
+    def test_time_stamp_server_is_asked_and_its_failure_changes_nothing(self):
+        # No server answers at this address: the signing must fail after
+        # asking it, and leave the folder as it was.
+        folder = os.path.join(self.folder, "dist-unreachable-server")
+        shutil.copytree(self.unsigned["x86"], folder)
+        before = {name: read(os.path.join(folder, name)) for name in signed_files(folder)}
+        url = "http://127.0.0.1:9/"
+        result = subprocess.run([sys.executable, SIGN_SCRIPT, folder, "--cert", self.certificate["cert.pem"],
+                                 "--key", self.certificate["key.pem"], "--timestamp-url", url],
+                                capture_output=True, text=True)
+        self.assertNotEqual(0, result.returncode)
+        self.assertIn(url, result.stderr)
+        self.assertEqual(before, {name: read(os.path.join(folder, name)) for name in signed_files(folder)})
+        self.assertEqual(sorted(os.listdir(self.unsigned["x86"])), sorted(os.listdir(folder)))
 
     def test_signed_setup_installs_and_is_the_uninstaller(self):
         signed = self.signed["x64"]
