@@ -12,6 +12,10 @@
 #   make bench  sizes and timings of both builds beside an NSIS 3 installer of the same payload
 
 JOBS ?= 2
+# The Wine tests spend most of their time waiting (for Wine to start, for
+# timers, for the self-removal script's passes); each has its own prefix and
+# display, so four at a time keep two cores busy without disturbing each other.
+TEST_JOBS ?= 4
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release
 
 .PHONY: all bootstrap build dist test demo screenshots preview sign bench clean
@@ -34,7 +38,7 @@ build: bootstrap build/x86/CMakeCache.txt build/x64/CMakeCache.txt
 dist: build
 
 test: build
-	cd build/x64 && ctest --output-on-failure -j $(JOBS)
+	cd build/x64 && ctest --output-on-failure -j $(TEST_JOBS)
 
 demo: build
 	python3 tools/demo.py

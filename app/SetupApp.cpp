@@ -1,14 +1,11 @@
 #include "app/SetupApp.h"
 
-#include <cstring>
-
 #include "app/ExitCodes.h"
-#include "app/Globals.h"
-#include "app/LanguageLibrary.h"
-#include "app/PathText.h"
-#include "app/PlatformProbes.h"
 #include "app/SetupCommandLineInfo.h"
-#include "engine/SelfRemovalBatch.h"
+#include "core/LanguageLibrary.h"
+#include "core/PathText.h"
+#include "core/PlatformProbes.h"
+#include "core/SetupConfig.h"
 #include "engine/SilentInstall.h"
 #include "wizard/SetupDlg.h"
 
@@ -33,93 +30,76 @@ int ExitCodeOf(INT_PTR modalResult, WorkOutcome outcome)
 
 }  // namespace
 
-CSetupApp::CSetupApp() : m_hMutex(nullptr), m_config(), m_bUninstall(0), m_szSetupDir(), m_bUninstallRan(0)
+bool CSetupApp::InitInstance()
 {
-}
-
-CSetupApp::~CSetupApp() = default;
-
-BOOL CSetupApp::InitInstance()
-{
-    HANDLE running = ::OpenMutexW(MUTEX_ALL_ACCESS, FALSE, kSingleInstanceMutex);
-    if (running != nullptr) {
-        ::CloseHandle(running);
+    win::KernelObject running(::OpenMutexW(MUTEX_ALL_ACCESS, FALSE, kSingleInstanceMutex));
+    if (!running.IsNull()) {
         SetExitCode(kExitAlreadyRunning);
-        return FALSE;
+        return false;
     }
     // Two copies started at the same moment can both pass the test above: a
     // mutex that already existed when this copy created it is the other's.
-    m_hMutex = ::CreateMutexW(nullptr, FALSE, kSingleInstanceMutex);
-    if (m_hMutex != nullptr && ::GetLastError() == ERROR_ALREADY_EXISTS) {
-        ::CloseHandle(m_hMutex);
-        m_hMutex = nullptr;
+    m_mutex.Reset(::CreateMutexW(nullptr, FALSE, kSingleInstanceMutex));
+    if (!m_mutex.IsNull() && ::GetLastError() == ERROR_ALREADY_EXISTS) {
+        m_mutex.Reset();
         SetExitCode(kExitAlreadyRunning);
-        return FALSE;
+        return false;
     }
 
     wchar_t modulePath[MAX_PATH] = {};
     const DWORD length = ::GetModuleFileNameW(nullptr, modulePath, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) {
         SetExitCode(kExitInstallFailure);  // a cut path would name another program
-        return FALSE;
+        return false;
     }
-    GetPathDirectory(modulePath, m_szSetupDir);
-    const wchar_t* setupDir = m_szSetupDir;
+    wchar_t setupDir[MAX_PATH] = {};
+    GetPathDirectory(modulePath, setupDir);
     LowerCaseAsciiInPlace(modulePath);
 
     CSetupCommandLineInfo commandLine;
     win::ParseCommandLine(commandLine);
 
-    g_bIsWow64 = IsRunningUnderWow64();
-    g_bIsNT6 = IsWindowsNT6();
-    if (g_bIsNT6)
+    const PlatformFacts platform = ProbePlatform();
+    if (platform.bIsNT6)
         MarkCompatPersisted(modulePath);
 
-    ReadSetupConfig(setupDir, m_config);
+    SetupConfig config;
+    const bool configRead = ReadSetupConfig(setupDir, platform, config);
+    m_run.emplace(setupDir, platform, config, configRead, m_log);
 
-    m_bUninstall = 0;
     if (commandLine.m_nParams >= 1) {
         if (commandLine.m_bDelPkg) {
-            m_bUninstall = 1;
+            m_uninstall.emplace(*m_run);
         } else if (commandLine.m_bSilent) {
-            SetExitCode(SilentInstall(setupDir) ? kExitSuccess : kExitInstallFailure);
-            return FALSE;
+            SetExitCode(SilentInstall(*m_run) ? kExitSuccess : kExitInstallFailure);
+            return false;
         }
     }
 
-    g_hLangLib = LoadLanguageLibrary(modulePath);
-    if (g_hLangLib == nullptr) {
+    m_languageLibrary.Reset(LoadLanguageLibrary(modulePath));
+    if (m_languageLibrary.IsNull()) {
         SetExitCode(kExitInstallFailure);
-        return FALSE;
+        return false;
     }
+    m_run->SetLanguageLibrary(m_languageLibrary.Get());
 
-    CSetupDlg wizard(setupDir, m_bUninstall, nullptr);
+    CSetupDlg wizard(*m_run, m_uninstall ? &*m_uninstall : nullptr, nullptr);
     const INT_PTR result = wizard.DoModal();
-    // A failed uninstall is one the procedure refused (a configuration it
-    // cannot work on) and so touched nothing: the uninstaller must stay.
-    m_bUninstallRan = m_bUninstall && wizard.Outcome() == WorkOutcome::Succeeded;
     SetExitCode(ExitCodeOf(result, wizard.Outcome()));
-    if (result == IDOK && g_bLaunchApp)
-        LaunchInstalledApplication(setupDir, nullptr);
-    return FALSE;
+    if (result == IDOK && wizard.LaunchRequested())
+        LaunchInstalledApplication(m_run->Config());
+    return false;
 }
 
 int CSetupApp::ExitInstance()
 {
-    if (m_hMutex != nullptr) {
-        ::CloseHandle(m_hMutex);
-        m_hMutex = nullptr;
-    }
+    m_mutex.Reset();
     // The library is let go before the self-removal starts: it lives in the
     // Uninstall folder that the script deletes.
-    if (g_hLangLib != nullptr) {
-        ::FreeLibrary(g_hLangLib);
-        g_hLangLib = nullptr;
-    }
-    // Only after the uninstall procedure ran: a cancelled uninstall keeps its
-    // uninstaller. Without a script the Uninstall folder simply stays, which
-    // nothing at exit could mend.
-    if (m_bUninstallRan)
-        WriteSelfRemovalBatch(m_config, m_szSetupDir);
+    if (m_run)
+        m_run->SetLanguageLibrary(nullptr);
+    m_languageLibrary.Reset();
+    if (m_uninstall)
+        m_uninstall->RemoveUninstaller();
     return win::Application::ExitInstance();
 }

@@ -1,25 +1,29 @@
 #pragma once
-#include "app/SetupConfig.h"
+#include <optional>
+
+#include "core/RunLog.h"
+#include "core/RunState.h"
+#include "engine/UninstallCourse.h"
 #include "win/Application.h"
+#include "win/OwnedHandle.h"
 
 // The application object of setup.exe: the only place where a run starts and
-// ends. InitInstance does all of a run's work and always returns FALSE.
+// ends. InitInstance finds out the run's state once and does all of the run's
+// work, passing the state down; it always returns false.
 class CSetupApp : public win::Application {
 public:
-    CSetupApp();
-    ~CSetupApp() override;
+    CSetupApp() = default;
+    ~CSetupApp() override = default;
 
 protected:
-    BOOL InitInstance() override;
+    bool InitInstance() override;
     int ExitInstance() override;
 
 private:
-    HANDLE m_hMutex;
-    SetupConfig m_config;
-    BOOL m_bUninstall;
-    // The folder of the running executable, ending in a backslash.
-    wchar_t m_szSetupDir[MAX_PATH];
-    // The uninstall procedure ran in this process: only then may the
-    // uninstaller remove its own folder at exit.
-    BOOL m_bUninstallRan;
+    win::KernelObject m_mutex;
+    CRunLog m_log;
+    std::optional<CRunState> m_run;
+    win::Module m_languageLibrary;
+    // The course of a run that uninstalls: its end comes at exit.
+    std::optional<CUninstallCourse> m_uninstall;
 };

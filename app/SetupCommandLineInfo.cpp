@@ -1,14 +1,14 @@
 #include "app/SetupCommandLineInfo.h"
 
-#include "app/PathText.h"
+#include "core/PathText.h"
 
-void CSetupCommandLineInfo::ParseParam(const wchar_t* pszParam, BOOL /*bFlag*/, BOOL /*bLast*/)
+void CSetupCommandLineInfo::ParseParam(const wchar_t* pszParam, bool /*bFlag*/, bool /*bLast*/)
 {
     if (EqualsIgnoringAsciiCase(pszParam, L"delpkg"))
-        m_bDelPkg = 1;
+        m_bDelPkg = true;
     else if (EqualsIgnoringAsciiCase(pszParam, L"SilentDel"))
-        m_bSilentDel = 1;
+        m_bSilentDel = true;
     else if (EqualsIgnoringAsciiCase(pszParam, L"s"))
-        m_bSilent = 1;
+        m_bSilent = true;
     ++m_nParams;
 }

@@ -6,10 +6,10 @@ class CSetupCommandLineInfo : public win::CommandLineInfo {
 public:
     CSetupCommandLineInfo() = default;
 
-    void ParseParam(const wchar_t* pszParam, BOOL bFlag, BOOL bLast) override;
+    void ParseParam(const wchar_t* pszParam, bool bFlag, bool bLast) override;
 
-    BOOL m_bDelPkg = 0;     // "delpkg": the uninstall wizard
-    BOOL m_bSilentDel = 0;  // "SilentDel": recognised, selects nothing
-    BOOL m_bSilent = 0;     // "s": the silent install
-    int m_nParams = 0;      // every argument after the program name
+    bool m_bDelPkg = false;     // "delpkg": the uninstall wizard
+    bool m_bSilentDel = false;  // "SilentDel": recognised, selects nothing
+    bool m_bSilent = false;     // "s": the silent install
+    int m_nParams = 0;          // every argument after the program name
 };

@@ -2,11 +2,10 @@
 
 #include "app/SetupApp.h"
 
-// The one application object; the entry point hands the run to it.
-static CSetupApp theApp;
-
+// The entry point hands the run to the application object.
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPWSTR /*commandLine*/,
                     int /*showCommand*/)
 {
-    return win::Application::Instance()->Run(hInstance);
+    CSetupApp app;
+    return app.Run(hInstance);
 }

@@ -36,7 +36,7 @@ add_executable(skinpreview EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tools/genart/ski
 target_compile_options(skinpreview PRIVATE ${SETUP_WARNINGS})
 target_include_directories(skinpreview PRIVATE ${CMAKE_SOURCE_DIR}/res)
 target_link_options(skinpreview PRIVATE ${SETUP_STATIC_RUNTIME} -municode)
-target_link_libraries(skinpreview PRIVATE setupcore)
+target_link_libraries(skinpreview PRIVATE setup_controls)
 add_custom_target(artwork_screenshot
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/genart/screenshot.py
           $<TARGET_FILE:skinpreview> $<TARGET_FILE:setup> ${ARTWORK_DIR}/screenshot.png

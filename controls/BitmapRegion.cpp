@@ -8,14 +8,6 @@
 
 namespace {
 
-SIZE BitmapSize(HBITMAP bitmap)
-{
-    BITMAP description = {};
-    if (bitmap == nullptr || ::GetObjectW(bitmap, sizeof(description), &description) == 0)
-        return SIZE{0, 0};
-    return SIZE{description.bmWidth, description.bmHeight};
-}
-
 // A 32-bit top-down pixel (blue, green, red, unused) as a COLORREF.
 COLORREF PixelColor(DWORD pixel)
 {
@@ -23,6 +15,14 @@ COLORREF PixelColor(DWORD pixel)
 }
 
 }  // namespace
+
+SIZE BitmapSize(HBITMAP bitmap)
+{
+    BITMAP description = {};
+    if (bitmap == nullptr || ::GetObjectW(bitmap, sizeof(description), &description) == 0)
+        return SIZE{0, 0};
+    return SIZE{description.bmWidth, description.bmHeight};
+}
 
 HRGN CreateRegionRunByRun(HBITMAP bitmap, COLORREF key)
 {

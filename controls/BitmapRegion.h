@@ -6,6 +6,10 @@
 // pixel high per run. A pixel belongs to the region unless it equals the key
 // exactly (0x00BBGGRR, all three channels).
 
+// Width and height of a bitmap in pixels; (0, 0) for null or a handle that
+// is no bitmap.
+SIZE BitmapSize(HBITMAP bitmap);
+
 // Builds the region by the reference rule: pixels read one by one (GetPixel)
 // and one union per run (CombineRgn, RGN_OR), in row order, left to right.
 // Slow on a large picture; kept as the definition the fast way must match.

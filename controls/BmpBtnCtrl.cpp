@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "win/ResourceModule.h"
 
 namespace {
 
@@ -17,6 +16,14 @@ bool IsRadioKind(int style)
 {
     return style == BS_RADIOBUTTON || style == BS_AUTORADIOBUTTON;
 }
+
+bool IsPushKind(int style)
+{
+    return style == BS_PUSHBUTTON || style == BS_DEFPUSHBUTTON;
+}
+
+// The check bits of BM_GETSTATE and BM_SETCHECK.
+constexpr LRESULT kCheckStateMask = BST_CHECKED | BST_INDETERMINATE;
 
 // The button types this class draws and so turns into owner-drawn ones.
 bool IsDrawnType(LONG_PTR type)
@@ -37,13 +44,15 @@ CBmpBtnCtrl::~CBmpBtnCtrl()
     UnsubclassWindow();
 }
 
-BOOL CBmpBtnCtrl::SetBitmaps(UINT idNormal, UINT idPressed, UINT idHover, UINT idChecked,
+bool CBmpBtnCtrl::SetBitmaps(UINT idNormal, UINT idPressed, UINT idHover, UINT idChecked,
                              UINT idDisabled, UINT idDisabledChecked)
 {
     // The kind is the style before owner drawing replaced the button type;
     // later calls would only see BS_OWNERDRAW.
-    if (m_nStyle == kStyleUnknown)
+    if (m_nStyle == kStyleUnknown) {
         m_nStyle = static_cast<int>(GetStyle() & 0xFF);
+        m_bDefault = m_nStyle == BS_DEFPUSHBUTTON;
+    }
     if (IsDrawnType(GetStyle() & BS_TYPEMASK))
         ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW);
 
@@ -56,9 +65,9 @@ BOOL CBmpBtnCtrl::SetBitmaps(UINT idNormal, UINT idPressed, UINT idHover, UINT i
     m_crTransparent = CSkinBitmap::kNoKey;
     m_rcOpaque = RECT{0, 0, 0, 0};
 
-    if (!m_bmpNormal.LoadBitmap(BitmapResource(idNormal)))
-        return FALSE;
-    BOOL allLoaded = TRUE;
+    if (!m_bmpNormal.LoadBitmap(GetModule(), BitmapResource(idNormal)))
+        return false;
+    bool allLoaded = true;
     const struct {
         UINT id;
         CSkinBitmap* bitmap;
@@ -68,8 +77,8 @@ BOOL CBmpBtnCtrl::SetBitmaps(UINT idNormal, UINT idPressed, UINT idHover, UINT i
                   {idDisabled, &m_bmpDisabled},
                   {idDisabledChecked, &m_bmpDisabledChecked}};
     for (const auto& other : others) {
-        if (other.id != 0 && !other.bitmap->LoadBitmap(BitmapResource(other.id)))
-            allLoaded = FALSE;
+        if (other.id != 0 && !other.bitmap->LoadBitmap(GetModule(), BitmapResource(other.id)))
+            allLoaded = false;
     }
     return allLoaded;
 }
@@ -124,17 +133,17 @@ void CBmpBtnCtrl::SetTransparentColor(COLORREF key, const RECT& opaque)
     m_rcOpaque = opaque;
 }
 
-BOOL CBmpBtnCtrl::SetTooltipText(UINT textId)
+bool CBmpBtnCtrl::SetTooltipText(UINT textId)
 {
     if (!m_ToolTip.IsWindow()) {
         if (!m_ToolTip.Create(m_hWnd) || !m_ToolTip.AddTool(m_hWnd, L""))
-            return FALSE;
+            return false;
     }
     m_nTipTextId = textId;
-    return TRUE;
+    return true;
 }
 
-bool CBmpBtnCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+bool CBmpBtnCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
         if (IsCheckKind(m_nStyle))
@@ -161,10 +170,10 @@ bool CBmpBtnCtrl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
     case WM_SETCURSOR:
         if (!OnSetCursor(reinterpret_cast<HWND>(wParam)))
             return false;
-        result = TRUE;
+        result = true;
         return true;
     case WM_ERASEBKGND:
-        result = TRUE;  // the face covers the whole client area
+        result = true;  // the face covers the whole client area
         return true;
     case WM_MOUSELEAVE:
         OnMouseLeave();
@@ -174,9 +183,52 @@ bool CBmpBtnCtrl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
         OnMouseHover();
         result = 0;
         return true;
+    case WM_GETDLGCODE:
+        // An owner-drawn button would say only "a button": the dialog manager
+        // would then press the default button on Enter, whichever has the focus.
+        if (!IsPushKind(m_nStyle))
+            return false;
+        result = DLGC_BUTTON | (m_bDefault ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+        return true;
+    case BM_SETSTYLE:
+        if (!IsPushKind(m_nStyle) || !OnSetStyle(wParam, lParam != 0))
+            return false;
+        result = 0;
+        return true;
+    case BM_GETCHECK:
+        if (!IsCheckKind(m_nStyle) && !IsRadioKind(m_nStyle))
+            return false;
+        result = m_nCheck;
+        return true;
+    case BM_SETCHECK:
+        if (!IsCheckKind(m_nStyle) && !IsRadioKind(m_nStyle))
+            return false;
+        SetCheck(static_cast<int>(wParam & kCheckStateMask));
+        result = 0;
+        return true;
+    case BM_GETSTATE:
+        if (!IsCheckKind(m_nStyle) && !IsRadioKind(m_nStyle))
+            return false;
+        // Focus and pushed state are the button's own; the check is ours.
+        result = (DefaultProc(message, wParam, lParam) & ~kCheckStateMask) | (m_nCheck & kCheckStateMask);
+        return true;
     default:
         return win::Button::HandleMessage(message, wParam, lParam, result);
     }
+}
+
+bool CBmpBtnCtrl::OnSetStyle(WPARAM style, bool redraw)
+{
+    // The dialog manager marks the default push button through its type; the
+    // button keeps owner drawing and only remembers the mark, which its faces
+    // do not show.
+    const WPARAM type = style & BS_TYPEMASK;
+    if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON)
+        return false;
+    m_bDefault = type == BS_DEFPUSHBUTTON;
+    if (redraw)
+        InvalidateRect(nullptr, FALSE);
+    return true;
 }
 
 void CBmpBtnCtrl::OnMouseMove()
@@ -204,8 +256,8 @@ bool CBmpBtnCtrl::OnSetCursor(HWND cursorWindow)
 
 void CBmpBtnCtrl::OnMouseLeave()
 {
-    m_bHover = FALSE;
-    m_bTracking = FALSE;
+    m_bHover = false;
+    m_bTracking = false;
     if (m_hPrevCursor != nullptr)
         ::SetCursor(m_hPrevCursor);
     if (IsWindowEnabled())
@@ -214,11 +266,11 @@ void CBmpBtnCtrl::OnMouseLeave()
 
 void CBmpBtnCtrl::OnMouseHover()
 {
-    m_bHover = TRUE;
+    m_bHover = true;
     if (m_ToolTip.IsWindow() && m_nTipTextId != 0) {
         wchar_t text[1024] = {};
         // A missing string leaves the tip empty.
-        ::LoadStringW(win::GetResourceModule(), m_nTipTextId, text, 1024);
+        ::LoadStringW(GetModule(), m_nTipTextId, text, 1024);
         m_ToolTip.UpdateTipText(text, m_hWnd, 0);
     }
     if (IsWindowEnabled())

@@ -24,20 +24,9 @@ const int kMarkTextGap = 4;
 const wchar_t kRadioFontFace[] = L"Arial";
 const int kRadioFontTenths = 90;
 
-std::wstring WindowText(HWND hWnd)
-{
-    const int length = ::GetWindowTextLengthW(hWnd);
-    if (length <= 0)
-        return std::wstring();  // an empty caption draws no text
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    const int copied = ::GetWindowTextW(hWnd, &text[0], length + 1);
-    text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
-    return text;
-}
-
 }  // namespace
 
-CBmpBtnCtrl::Face CBmpBtnCtrl::ChooseFace(int style, UINT itemState, int check, BOOL hover)
+CBmpBtnCtrl::Face CBmpBtnCtrl::ChooseFace(int style, UINT itemState, int check, bool hover)
 {
     const bool disabled = (itemState & ODS_DISABLED) != 0;
     const bool selected = (itemState & ODS_SELECTED) != 0;
@@ -78,6 +67,14 @@ const CSkinBitmap& CBmpBtnCtrl::FaceBitmap(Face face) const
     }
     // A face that was not given shows the normal one, never a neighbour.
     return bitmap->IsNull() ? m_bmpNormal : *bitmap;
+}
+
+bool CBmpBtnCtrl::ShowsFocusCue(UINT itemState) const
+{
+    // ODS_NOFOCUSRECT: the system hides keyboard cues until the user first
+    // uses the keyboard in the window.
+    return (GetStyle() & WS_TABSTOP) != 0 && IsWindowEnabled() && (itemState & ODS_FOCUS) != 0 &&
+           (itemState & ODS_NOFOCUSRECT) == 0;
 }
 
 COLORREF CBmpBtnCtrl::CaptionColor() const
@@ -135,13 +132,12 @@ void CBmpBtnCtrl::DrawPushFace(HDC dc, RECT rect, UINT itemState) const
     // Without a hover face the focus rectangle gives way while the mouse hovers.
     const bool hoverWithoutFace =
         m_bHover && (itemState & (ODS_SELECTED | ODS_DISABLED)) == 0 && m_bmpHover.IsNull();
-    if (!hoverWithoutFace && (GetStyle() & WS_TABSTOP) != 0 && IsWindowEnabled() &&
-        (itemState & ODS_FOCUS) != 0) {
+    if (!hoverWithoutFace && ShowsFocusCue(itemState)) {
         ::InflateRect(&rect, -1, -1);
         ::DrawFocusRect(dc, &rect);
     }
 
-    const std::wstring text = WindowText(m_hWnd);
+    const std::wstring text = m_bCaptionDrawn ? GetText() : std::wstring();
     if (text.empty())
         return;
     win::DCSelection selection(dc);
@@ -171,7 +167,7 @@ RECT CBmpBtnCtrl::DrawMarkFace(HDC dc, const RECT& rect, UINT itemState) const
 void CBmpBtnCtrl::DrawCheckFace(HDC dc, const RECT& rect, UINT itemState) const
 {
     const RECT faceRect = DrawMarkFace(dc, rect, itemState);
-    const std::wstring text = WindowText(m_hWnd);
+    const std::wstring text = GetText();
     if (text.empty())
         return;
 
@@ -187,7 +183,7 @@ void CBmpBtnCtrl::DrawCheckFace(HDC dc, const RECT& rect, UINT itemState) const
         selection.BkMode(TRANSPARENT);
         ::DrawTextW(dc, text.c_str(), -1, &textRect, kMarkTextFormat);
     }
-    if ((GetStyle() & WS_TABSTOP) != 0 && IsWindowEnabled() && (itemState & ODS_FOCUS) != 0) {
+    if (ShowsFocusCue(itemState)) {
         ::InflateRect(&textRect, 2, 1);
         ::DrawFocusRect(dc, &textRect);
     }
@@ -197,7 +193,7 @@ void CBmpBtnCtrl::DrawRadioFace(HDC dc, const RECT& rect, UINT itemState) const
 {
     RECT faceRect = DrawMarkFace(dc, rect, itemState);
     const bool focused = IsWindowEnabled() && (itemState & ODS_FOCUS) != 0;
-    const std::wstring text = WindowText(m_hWnd);
+    const std::wstring text = GetText();
     if (text.empty()) {
         if (focused)
             ::DrawFocusRect(dc, &faceRect);

@@ -3,26 +3,21 @@
 #include "controls/BitmapRegion.h"
 #include "win/DCSelection.h"
 #include "win/DeviceContext.h"
-#include "win/ResourceModule.h"
 
-CSkinBitmap::CSkinBitmap(LPCWSTR resource)
+CSkinBitmap::CSkinBitmap(HINSTANCE module, LPCWSTR resource)
 {
-    if (resource != nullptr)
-        LoadBitmap(resource);  // a failed load leaves the object empty
+    LoadBitmap(module, resource);  // a failed load leaves the object empty
 }
 
-bool CSkinBitmap::LoadBitmap(LPCWSTR resource)
+bool CSkinBitmap::LoadBitmap(HINSTANCE module, LPCWSTR resource)
 {
-    Reset(::LoadBitmapW(win::GetResourceModule(), resource));
+    Reset(::LoadBitmapW(module, resource));
     return !IsNull();
 }
 
 SIZE CSkinBitmap::GetSize() const
 {
-    BITMAP description = {};
-    if (IsNull() || ::GetObjectW(Get(), sizeof(description), &description) == 0)
-        return SIZE{0, 0};
-    return SIZE{description.bmWidth, description.bmHeight};
+    return BitmapSize(Get());
 }
 
 HRGN CSkinBitmap::GetRegion(COLORREF crKey, const RECT* inner)
@@ -75,7 +70,7 @@ void CSkinBitmap::BuildFrameRegion(COLORREF crKey, const RECT& inner, SIZE size)
             removeIfKey(x, y);
 }
 
-BOOL CSkinBitmap::Draw(HDC target, int x, int y) const
+bool CSkinBitmap::Draw(HDC target, int x, int y) const
 {
     const SIZE size = GetSize();
     win::MemoryDC memory(target);
@@ -84,19 +79,19 @@ BOOL CSkinBitmap::Draw(HDC target, int x, int y) const
     return ::BitBlt(target, x, y, size.cx, size.cy, memory, 0, 0, SRCCOPY);
 }
 
-BOOL CSkinBitmap::StretchDraw(HDC target, const RECT* destination) const
+bool CSkinBitmap::StretchDraw(HDC target, const RECT* destination) const
 {
     const SIZE size = GetSize();
     win::MemoryDC memory(target);
     win::DCSelection selection(memory);
     selection.Bitmap(Get());
-    // The stretch's result is not this operation's result: it always answers TRUE.
+    // The stretch's result is not this operation's result: it always answers true.
     ::StretchBlt(target, destination->left, destination->top, destination->right - destination->left,
                  destination->bottom - destination->top, memory, 0, 0, size.cx, size.cy, SRCCOPY);
-    return TRUE;
+    return true;
 }
 
-BOOL CSkinBitmap::DrawWithMargins(HDC target, const RECT* destination, const SIZE* margins) const
+bool CSkinBitmap::DrawWithMargins(HDC target, const RECT* destination, const SIZE* margins) const
 {
     const SIZE size = GetSize();
     const int W = destination->right - destination->left;
@@ -104,7 +99,7 @@ BOOL CSkinBitmap::DrawWithMargins(HDC target, const RECT* destination, const SIZ
     const int cx = margins->cx;
     const int cy = margins->cy;
     if (!(W > 2 * cx && H > 2 * cy && size.cx > 2 * cx && size.cy > 2 * cy))
-        return FALSE;
+        return false;
 
     // The blits below go on whatever one of them does: a missing strip is
     // better than no face at all.
@@ -131,5 +126,5 @@ BOOL CSkinBitmap::DrawWithMargins(HDC target, const RECT* destination, const SIZ
     ::BitBlt(fullDC, 0, H - cy, W, cy, wideDC, 0, size.cy - cy, SRCCOPY);
 
     ::BitBlt(target, destination->left, destination->top, W, H, fullDC, 0, 0, SRCCOPY);
-    return TRUE;
+    return true;
 }

@@ -12,13 +12,15 @@ public:
     // The key colour that means "no key".
     static constexpr COLORREF kNoKey = 0xFFFFFFFF;
 
-    // Null: an empty object. Otherwise the bitmap of that resource name or
-    // integer id from the resource module; a failed load leaves it empty.
-    explicit CSkinBitmap(LPCWSTR resource = nullptr);
+    // An empty object.
+    CSkinBitmap() = default;
+    // The bitmap of that resource name or integer id from the module; a
+    // failed load leaves the object empty.
+    CSkinBitmap(HINSTANCE module, LPCWSTR resource);
 
-    // Deletes what it holds and loads the bitmap of that resource; false
-    // (and empty) when it cannot be loaded.
-    bool LoadBitmap(LPCWSTR resource);
+    // Deletes what it holds and loads the bitmap of that resource of the
+    // module; false (and empty) when it cannot be loaded.
+    bool LoadBitmap(HINSTANCE module, LPCWSTR resource);
 
     // Width and height in pixels; (0, 0) when empty.
     SIZE GetSize() const;
@@ -32,13 +34,13 @@ public:
     HRGN DetachRegion() { return m_rgn.Detach(); }
 
     // The whole bitmap at its own size at (x, y); the blit's result.
-    BOOL Draw(HDC target, int x, int y) const;
-    // The whole bitmap stretched onto the rectangle; always TRUE.
-    BOOL StretchDraw(HDC target, const RECT* destination) const;
+    bool Draw(HDC target, int x, int y) const;
+    // The whole bitmap stretched onto the rectangle; always true.
+    bool StretchDraw(HDC target, const RECT* destination) const;
     // The bitmap scaled onto the rectangle while its border strips of
-    // margins->cx and margins->cy pixels keep their size; FALSE, drawing
+    // margins->cx and margins->cy pixels keep their size; false, drawing
     // nothing, when the rectangle or the bitmap leaves no middle part.
-    BOOL DrawWithMargins(HDC target, const RECT* destination, const SIZE* margins) const;
+    bool DrawWithMargins(HDC target, const RECT* destination, const SIZE* margins) const;
 
 private:
     void BuildFrameRegion(COLORREF crKey, const RECT& inner, SIZE size);

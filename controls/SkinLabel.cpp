@@ -8,9 +8,6 @@
 
 namespace {
 
-const int kNoFlash = 0;
-const int kTextFlash = 1;
-const int kBackgroundFlash = 2;
 const int kNoLink = 0;
 const int kWebLink = 1;
 const int kMailLink = 2;
@@ -41,7 +38,7 @@ void CSkinLabel::PreSubclassWindow()
     RecreateFont();
 }
 
-CSkinLabel& CSkinLabel::SetBackgroundColor(COLORREF color, COLORREF gradientEnd, BOOL gradient)
+CSkinLabel& CSkinLabel::SetBackgroundColor(COLORREF color, COLORREF gradientEnd, bool gradient)
 {
     m_crBk = color;
     m_crGradientEnd = gradientEnd;
@@ -67,7 +64,7 @@ CSkinLabel& CSkinLabel::SetText(const wchar_t* text)
     return *this;
 }
 
-CSkinLabel& CSkinLabel::SetFontBold(BOOL bold)
+CSkinLabel& CSkinLabel::SetFontBold(bool bold)
 {
     m_lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
     RecreateFont();
@@ -112,7 +109,7 @@ CSkinLabel& CSkinLabel::SetFontSize(int points)
     return *this;
 }
 
-CSkinLabel& CSkinLabel::SetStaticEdge(BOOL edge)
+CSkinLabel& CSkinLabel::SetStaticEdge(bool edge)
 {
     if (edge)
         ModifyStyleEx(0, WS_EX_STATICEDGE, SWP_FRAMECHANGED);
@@ -121,7 +118,7 @@ CSkinLabel& CSkinLabel::SetStaticEdge(BOOL edge)
     return *this;
 }
 
-CSkinLabel& CSkinLabel::SetWindowBorder(BOOL border)
+CSkinLabel& CSkinLabel::SetWindowBorder(bool border)
 {
     if (border)
         ModifyStyle(0, WS_BORDER, SWP_FRAMECHANGED);
@@ -130,7 +127,7 @@ CSkinLabel& CSkinLabel::SetWindowBorder(BOOL border)
     return *this;
 }
 
-CSkinLabel& CSkinLabel::SetTransparent(BOOL transparent)
+CSkinLabel& CSkinLabel::SetTransparent(bool transparent)
 {
     m_bTransparent = transparent;
     // Siblings below paint first, so the label can draw over their look;
@@ -140,7 +137,7 @@ CSkinLabel& CSkinLabel::SetTransparent(BOOL transparent)
     return *this;
 }
 
-CSkinLabel& CSkinLabel::SetTextFlashing(BOOL flashing)
+CSkinLabel& CSkinLabel::SetTextFlashing(bool flashing)
 {
     if (flashing) {
         StartFlashing(kTextFlash);
@@ -151,7 +148,7 @@ CSkinLabel& CSkinLabel::SetTextFlashing(BOOL flashing)
     return *this;
 }
 
-CSkinLabel& CSkinLabel::SetBackgroundFlashing(BOOL flashing)
+CSkinLabel& CSkinLabel::SetBackgroundFlashing(bool flashing)
 {
     if (flashing) {
         StartFlashing(kBackgroundFlash);
@@ -166,7 +163,7 @@ CSkinLabel& CSkinLabel::SetBackgroundFlashing(BOOL flashing)
     return *this;
 }
 
-CSkinLabel& CSkinLabel::SetWebLink(BOOL link, BOOL notifyParent)
+CSkinLabel& CSkinLabel::SetWebLink(bool link, bool notifyParent)
 {
     SetLinkMode(link ? kWebLink : kNoLink, notifyParent);
     return *this;
@@ -178,7 +175,7 @@ CSkinLabel& CSkinLabel::SetHoverCursor(HCURSOR cursor)
     return *this;
 }
 
-CSkinLabel& CSkinLabel::SetOffsetText(BOOL offset, BOOL downRight)
+CSkinLabel& CSkinLabel::SetOffsetText(bool offset, bool downRight)
 {
     m_bOffsetText = offset;
     m_bOffsetDownRight = downRight;
@@ -186,7 +183,7 @@ CSkinLabel& CSkinLabel::SetOffsetText(BOOL offset, BOOL downRight)
     return *this;
 }
 
-CSkinLabel& CSkinLabel::SetTextAngle(int degrees, BOOL rotated)
+CSkinLabel& CSkinLabel::SetTextAngle(int degrees, bool rotated)
 {
     m_lf.lfEscapement = degrees * 10;
     m_lf.lfOrientation = degrees * 10;
@@ -211,13 +208,13 @@ CSkinLabel& CSkinLabel::SetLogFont(LOGFONTW logFont)
     return *this;
 }
 
-CSkinLabel& CSkinLabel::SetMailtoLink(BOOL mail, BOOL notifyParent)
+CSkinLabel& CSkinLabel::SetMailtoLink(bool mail, bool notifyParent)
 {
     SetLinkMode(mail ? kMailLink : kNoLink, notifyParent);
     return *this;
 }
 
-void CSkinLabel::SetLinkMode(int linkMode, BOOL notifyParent)
+void CSkinLabel::SetLinkMode(int linkMode, bool notifyParent)
 {
     m_nLinkMode = linkMode;
     m_bNotifyParent = notifyParent;
@@ -246,7 +243,7 @@ bool CSkinLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     case WM_SETCURSOR:
         if (!OnSetCursor())
             return false;
-        result = TRUE;
+        result = true;
         return true;
     case WM_SYSCOLORCHANGE:
         OnSysColorChange();
@@ -257,7 +254,7 @@ bool CSkinLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
         result = 0;
         return true;
     case WM_ERASEBKGND:
-        result = TRUE;  // the paint covers the label, or deliberately lets the parent show
+        result = true;  // the paint covers the label, or deliberately lets the parent show
         return true;
     default:
         return win::Static::HandleMessage(message, wParam, lParam, result);
@@ -332,10 +329,10 @@ void CSkinLabel::Refresh()
 void CSkinLabel::StartFlashing(int mode)
 {
     StopFlashTimer();
-    m_bFlashPhase = FALSE;
+    m_bFlashPhase = false;
     // Without a timer the label simply does not flash.
     if (IsWindow() && SetTimer(kFlashTimer, kFlashPeriod) != 0)
-        m_bTimerSet = TRUE;
+        m_bTimerSet = true;
     m_nFlashMode = mode;
 }
 

@@ -20,28 +20,28 @@ public:
     CSkinLabel();
     ~CSkinLabel() override;
 
-    virtual CSkinLabel& SetBackgroundColor(COLORREF color, COLORREF gradientEnd = 0, BOOL gradient = FALSE);
+    virtual CSkinLabel& SetBackgroundColor(COLORREF color, COLORREF gradientEnd = 0, bool gradient = false);
     virtual CSkinLabel& SetTextColor(COLORREF color);
     virtual CSkinLabel& SetText(const wchar_t* text);
-    virtual CSkinLabel& SetFontBold(BOOL bold);
+    virtual CSkinLabel& SetFontBold(bool bold);
     // A face name longer than a LOGFONT holds (31 characters) is cut to fit.
     virtual CSkinLabel& SetFontName(const wchar_t* face, BYTE charSet = DEFAULT_CHARSET);
     virtual CSkinLabel& SetFontUnderline(BYTE underline);
     virtual CSkinLabel& SetFontItalic(BYTE italic);
     virtual CSkinLabel& SetFontSize(int points);
-    virtual CSkinLabel& SetStaticEdge(BOOL edge);
-    virtual CSkinLabel& SetWindowBorder(BOOL border);
-    virtual CSkinLabel& SetTransparent(BOOL transparent);
-    virtual CSkinLabel& SetTextFlashing(BOOL flashing);
+    virtual CSkinLabel& SetStaticEdge(bool edge);
+    virtual CSkinLabel& SetWindowBorder(bool border);
+    virtual CSkinLabel& SetTransparent(bool transparent);
+    virtual CSkinLabel& SetTextFlashing(bool flashing);
     // The background alternates between its colour and the parent's look.
-    virtual CSkinLabel& SetBackgroundFlashing(BOOL flashing);
-    virtual CSkinLabel& SetWebLink(BOOL link, BOOL notifyParent = FALSE);
+    virtual CSkinLabel& SetBackgroundFlashing(bool flashing);
+    virtual CSkinLabel& SetWebLink(bool link, bool notifyParent = false);
     virtual CSkinLabel& SetHoverCursor(HCURSOR cursor);
-    virtual CSkinLabel& SetOffsetText(BOOL offset, BOOL downRight = TRUE);
-    virtual CSkinLabel& SetTextAngle(int degrees, BOOL rotated);
+    virtual CSkinLabel& SetOffsetText(bool offset, bool downRight = true);
+    virtual CSkinLabel& SetTextAngle(int degrees, bool rotated);
     virtual CSkinLabel& SetOffsetTextColor(COLORREF color);
     virtual CSkinLabel& SetLogFont(LOGFONTW logFont);
-    virtual CSkinLabel& SetMailtoLink(BOOL mail, BOOL notifyParent = FALSE);
+    virtual CSkinLabel& SetMailtoLink(bool mail, bool notifyParent = false);
     virtual CSkinLabel& SetLinkTarget(const wchar_t* target);
 
     const LOGFONTW& GetLogFont() const { return m_lf; }
@@ -53,6 +53,10 @@ public:
     // Id of the flash timer.
     static constexpr UINT_PTR kFlashTimer = 1;
     static constexpr UINT kFlashPeriod = 500;
+    // What flashes: m_nFlashMode holds one of these.
+    static constexpr int kNoFlash = 0;
+    static constexpr int kTextFlash = 1;
+    static constexpr int kBackgroundFlash = 2;
 
 protected:
     void PreSubclassWindow() override;
@@ -78,7 +82,7 @@ private:
     void StartFlashing(int mode);
     void StopFlashTimer();
     // Web or mail link (or none), and whether a click only tells the parent.
-    void SetLinkMode(int linkMode, BOOL notifyParent);
+    void SetLinkMode(int linkMode, bool notifyParent);
 
     COLORREF m_crText;
     COLORREF m_crOffsetText = 0x00FFFFFF;
@@ -86,17 +90,17 @@ private:
     win::Brush m_hBkBrush;
     LOGFONTW m_lf = {};
     win::Font m_font;
-    BOOL m_bFlashPhase = FALSE;
-    BOOL m_bTimerSet = FALSE;
+    bool m_bFlashPhase = false;
+    bool m_bTimerSet = false;
     int m_nLinkMode = 0;
-    BOOL m_bTransparent = FALSE;
-    BOOL m_bOffsetText = FALSE;
-    BOOL m_bNotifyParent = FALSE;
-    BOOL m_bRotated = FALSE;
+    bool m_bTransparent = false;
+    bool m_bOffsetText = false;
+    bool m_bNotifyParent = false;
+    bool m_bRotated = false;
     int m_nFlashMode = 0;
     HCURSOR m_hHoverCursor = nullptr;
-    BOOL m_bOffsetDownRight = TRUE;
-    BOOL m_bGradient = FALSE;
+    bool m_bOffsetDownRight = true;
+    bool m_bGradient = false;
     COLORREF m_crGradientEnd = 0;
     COLORREF m_crBk = 0;
     std::wstring m_strLinkTarget;

@@ -6,13 +6,6 @@
 #include "win/DCSelection.h"
 #include "win/DeviceContext.h"
 
-namespace {
-
-const int kTextFlash = 1;
-const int kBackgroundFlash = 2;
-
-}  // namespace
-
 UINT CSkinLabel::TextFormat(LONG_PTR style, const std::wstring& text)
 {
     UINT format = DT_WORDBREAK;

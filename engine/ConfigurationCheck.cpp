@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "app/PathText.h"
+#include "core/PathText.h"
 
 namespace {
 
@@ -55,4 +55,11 @@ const wchar_t* FindUnusableNameKey(const SetupConfig& config)
     if (!IsPlainName(config.szAppName))
         return L"AppName";
     return nullptr;
+}
+
+const wchar_t* FindRefusedKey(const SetupConfig& config)
+{
+    if (config.pszOverlongKey != nullptr)
+        return config.pszOverlongKey;
+    return FindUnusableNameKey(config);
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/SetupConfig.h"
+#include "core/SetupConfig.h"
 
 // setup.ini values that become file or folder names must each be one plain
 // name, or the installation would land elsewhere than its folder name says
@@ -15,3 +15,8 @@ bool IsPlainName(const wchar_t* name);
 // "APPFileName" or "AppName"), or null when all three can. An install folder
 // that did not fit its buffer counts against "APPFolderName".
 const wchar_t* FindUnusableNameKey(const SetupConfig& config);
+
+// The setup.ini key for which the install and the uninstall refuse the whole
+// configuration: the first value that did not fit its field, otherwise the
+// first that cannot serve as a name; null when there is none.
+const wchar_t* FindRefusedKey(const SetupConfig& config);

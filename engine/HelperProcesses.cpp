@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/PathText.h"
+#include "core/PathText.h"
 
 namespace {
 
@@ -14,24 +14,15 @@ constexpr DWORD kPauseAfterHelperMilliseconds = 1000;
 // goes on without it.
 constexpr UINT kCloseWaitMilliseconds = 10000;
 
-// Starts "{installDir}\NorSrvSetup.exe" with one argument. The path stands in
-// quotes so that a stray program named after a part of it (C:\Program.exe)
-// cannot be started in its place.
+// Starts "{installDir}\NorSrvSetup.exe" with one argument.
 bool RunServiceSetup(const wchar_t* installDir, const wchar_t* argument)
 {
-    wchar_t commandLine[kCommandLineCapacity] = {};
-    if (!ComposeText(commandLine, {L"\"", installDir, L"\\", kServiceSetupFileName, L"\" ", argument}))
-        return false;  // a cut path would name another program
-    HANDLE process = RunCommandLine(commandLine);
-    if (process == nullptr)
-        return false;
-    ::CloseHandle(process);
-    return true;
+    return !StartInstalledProgram(installDir, kServiceSetupFileName, argument).IsNull();
 }
 
 }  // namespace
 
-HANDLE RunCommandLine(const wchar_t* commandLine)
+win::KernelObject RunCommandLine(const wchar_t* commandLine)
 {
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
@@ -42,9 +33,25 @@ HANDLE RunCommandLine(const wchar_t* commandLine)
     std::wstring writable(commandLine);
     if (!::CreateProcessW(nullptr, &writable[0], nullptr, nullptr, FALSE, REALTIME_PRIORITY_CLASS, nullptr,
                           nullptr, &startup, &process))
-        return nullptr;
-    ::CloseHandle(process.hThread);
-    return process.hProcess;
+        return win::KernelObject();
+    // Only the process is kept: the handle of its first thread goes at once.
+    const win::KernelObject thread(process.hThread);
+    return win::KernelObject(process.hProcess);
+}
+
+win::KernelObject StartInstalledProgram(const wchar_t* installDir, const wchar_t* fileName,
+                                        const wchar_t* argument)
+{
+    // The path stands in quotes so that a stray program named after a part
+    // of it (C:\Program.exe) cannot be started in its place.
+    wchar_t commandLine[kCommandLineCapacity] = {};
+    const bool composed =
+        argument == nullptr
+            ? ComposeText(commandLine, {L"\"", installDir, L"\\", fileName, L"\""})
+            : ComposeText(commandLine, {L"\"", installDir, L"\\", fileName, L"\" ", argument});
+    if (!composed)
+        return win::KernelObject();  // a cut path would name another program
+    return RunCommandLine(commandLine);
 }
 
 void TakeDownService(const wchar_t* installDir)

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "win/OwnedHandle.h"
+
 // The service setup program, shipped in the distribution's Application folder
 // and installed beside the application on Windows NT 6.x.
 constexpr wchar_t kServiceSetupFileName[] = L"NorSrvSetup.exe";
@@ -11,10 +13,15 @@ constexpr wchar_t kServiceSetupFileName[] = L"NorSrvSetup.exe";
 // characters and a short argument.
 constexpr size_t kCommandLineCapacity = MAX_PATH + 32;
 
-// Starts a command line as a new process and returns its handle, or null when
-// it cannot be started. Nothing waits for the process; the caller closes the
-// handle.
-HANDLE RunCommandLine(const wchar_t* commandLine);
+// Starts a command line as a new process and returns its handle, empty when
+// it cannot be started. Nothing waits for the process.
+win::KernelObject RunCommandLine(const wchar_t* commandLine);
+
+// Starts "{installDir}\{fileName}" (the path in quotes) with the argument, or
+// with none when it is null; empty when the command line does not fit or the
+// program cannot be started.
+win::KernelObject StartInstalledProgram(const wchar_t* installDir, const wchar_t* fileName,
+                                        const wchar_t* argument);
 
 // Runs "{installDir}\NorSrvSetup.exe" -k, then -u, pausing 1000 ms after each.
 void TakeDownService(const wchar_t* installDir);

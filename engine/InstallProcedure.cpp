@@ -3,17 +3,17 @@
 #include <cwchar>
 #include <initializer_list>
 
-#include "app/Globals.h"
-#include "app/PathText.h"
-#include "app/PlatformProbes.h"
+#include "core/FileOperations.h"
+#include "core/PathText.h"
+#include "core/PlatformProbes.h"
 #include "engine/ConfigurationCheck.h"
 #include "engine/FailWarning.h"
-#include "engine/FileOperations.h"
 #include "engine/FileTables.h"
 #include "engine/HelperProcesses.h"
 #include "engine/RegistryKeys.h"
 #include "engine/Shortcuts.h"
 #include "engine/WarningTexts.h"
+#include "win/OwnedHandle.h"
 
 namespace {
 
@@ -43,8 +43,10 @@ bool SetTextValue(HKEY key, const wchar_t* name, const wchar_t* data)
 }
 
 // The folders, then every copy in the order the uninstall expects them.
-bool InstallFiles(const wchar_t* sourceDir, const SetupConfig& config)
+bool InstallFiles(const CRunState& run)
 {
+    const wchar_t* sourceDir = run.SetupDir();
+    const SetupConfig& config = run.Config();
     const wchar_t* installDir = config.szInstallDir;
     wchar_t uninstallDir[MAX_PATH];
     wchar_t imagesDir[MAX_PATH];
@@ -81,7 +83,7 @@ bool InstallFiles(const wchar_t* sourceDir, const SetupConfig& config)
         copied &= CopyInstalledFile({sourceDir, L"Application\\", image}, {installDir, L"\\", image},
                                     CopyNeed::Optional);
 
-    if (g_bIsNT6)
+    if (run.Platform().bIsNT6)
         copied &= CopyInstalledFile({sourceDir, L"Application\\", kServiceSetupFileName},
                                     {installDir, L"\\", kServiceSetupFileName}, CopyNeed::Required);
     return copied;
@@ -89,40 +91,41 @@ bool InstallFiles(const wchar_t* sourceDir, const SetupConfig& config)
 
 // The logon start of the application before Windows NT 6.x. The Run key is
 // only opened: a system without it gets no value and no warning.
-bool WriteRunValue(const SetupConfig& config)
+bool WriteRunValue(const CRunState& run)
 {
+    const SetupConfig& config = run.Config();
     wchar_t runKey[kRegistryKeyCapacity];
     wchar_t command[kCommandLineCapacity];
     // The program path stands in quotes: unquoted, a path with blanks lets a
     // stray C:\Program.exe start in its place at every logon.
-    if (!ComposeRunKey(runKey) ||
+    if (!ComposeRunKey(run.Platform(), runKey) ||
         !ComposeText(command, {L"\"", config.szInstallDir, L"\\", config.szAppFileName, L"\" min"}))
         return false;
-    HKEY key = nullptr;
-    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, runKey, 0, KEY_WRITE, &key) != ERROR_SUCCESS)
+    win::RegistryKey key;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, runKey, 0, KEY_WRITE, key.Receive()) != ERROR_SUCCESS)
         return false;
-    const bool written = SetTextValue(key, config.szAppName, command);
+    const bool written = SetTextValue(key.Get(), config.szAppName, command);
     if (!written)
-        ShowFailWarning(kFailWriteRunKey);
-    ::RegCloseKey(key);
+        ShowFailWarning(run, kFailWriteRunKey);
     return written;
 }
 
 // The machine's uninstall entry. A value whose write fails with a warning
 // ends the entry there; the publisher is the one value that may fail quietly.
-bool WriteUninstallEntry(const SetupConfig& config)
+bool WriteUninstallEntry(const CRunState& run)
 {
+    const SetupConfig& config = run.Config();
     wchar_t uninstallKey[kRegistryKeyCapacity];
     wchar_t uninstaller[MAX_PATH];
     wchar_t uninstallCommand[kCommandLineCapacity];
-    if (!ComposeUninstallKey(config.szAppFolderName, uninstallKey) ||
+    if (!ComposeUninstallKey(run.Platform(), config.szAppFolderName, uninstallKey) ||
         !ComposeText(uninstaller, {config.szInstallDir, L"\\Uninstall\\setup.exe"}) ||
         !ComposeText(uninstallCommand, {L"\"", uninstaller, L"\" delpkg"}))
         return false;
 
-    HKEY key = nullptr;
+    win::RegistryKey key;
     if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, uninstallKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
-                          nullptr, &key, nullptr) != ERROR_SUCCESS)
+                          nullptr, key.Receive(), nullptr) != ERROR_SUCCESS)
         return false;
 
     const struct {
@@ -138,35 +141,41 @@ bool WriteUninstallEntry(const SetupConfig& config)
     };
     bool written = true;
     for (const auto& value : values) {
-        if (SetTextValue(key, value.name, value.data))
+        if (SetTextValue(key.Get(), value.name, value.data))
             continue;
         written = false;
         if (value.warning != nullptr) {
-            ShowFailWarning(value.warning);
+            ShowFailWarning(run, value.warning);
             break;
         }
     }
-    ::RegCloseKey(key);
     return written;
 }
 
 }  // namespace
 
-bool InstallFilesAndRegistry(const wchar_t* sourceDir, const SetupConfig& config)
+bool InstallFilesAndRegistry(const CRunState& run)
 {
-    bool installed = InstallFiles(sourceDir, config);
-    if (!g_bIsNT6)
-        installed &= WriteRunValue(config);
-    installed &= WriteUninstallEntry(config);
+    bool installed = InstallFiles(run);
+    if (!run.Platform().bIsNT6)
+        installed &= WriteRunValue(run);
+    installed &= WriteUninstallEntry(run);
     return installed;
 }
 
-bool RunInstall(const wchar_t* sourceDir, const SetupConfig& config)
+bool RunInstall(const CRunState& run)
 {
-    // Nothing is touched for a configuration whose names would lead outside
-    // the installation's own folder, link and group.
+    const SetupConfig& config = run.Config();
+    const bool isNT6 = run.Platform().bIsNT6;
+    // Nothing is touched for a configuration with a value cut to fit its
+    // field, or whose names would lead outside the installation's own folder,
+    // link and group.
+    if (config.pszOverlongKey != nullptr) {
+        ShowOverlongValueWarning(run, config.pszOverlongKey);
+        return false;
+    }
     if (const wchar_t* unusableKey = FindUnusableNameKey(config)) {
-        ShowRefusedNameWarning(unusableKey);
+        ShowRefusedNameWarning(run, unusableKey);
         return false;
     }
     const wchar_t* installDir = config.szInstallDir;
@@ -174,16 +183,16 @@ bool RunInstall(const wchar_t* sourceDir, const SetupConfig& config)
     // An earlier installation's service is taken down before its files are
     // overwritten.
     wchar_t installedServiceSetup[MAX_PATH];
-    if (g_bIsNT6 && ComposeText(installedServiceSetup, {installDir, L"\\", kServiceSetupFileName}) &&
+    if (isNT6 && ComposeText(installedServiceSetup, {installDir, L"\\", kServiceSetupFileName}) &&
         PathExists(installedServiceSetup))
         TakeDownService(installDir);
 
     CloseRunningApplication(config.szAppName);
 
-    bool installed = InstallFilesAndRegistry(sourceDir, config);
+    bool installed = InstallFilesAndRegistry(run);
 
-    if (g_bIsNT6 && !InstallService(installDir)) {
-        ShowFailWarning(kFailInstallService);
+    if (isNT6 && !InstallService(installDir)) {
+        ShowFailWarning(run, kFailInstallService);
         return false;
     }
 
@@ -196,7 +205,7 @@ bool RunInstall(const wchar_t* sourceDir, const SetupConfig& config)
     installed &= CreateStartMenuShortcut(config.szAppName, application, config.szAppName, nullptr);
     installed &= CreateStartMenuShortcut(config.szAppName, uninstaller, L"Uninstall", L"delpkg");
 
-    if (g_bIsNT6)
+    if (isNT6)
         MarkCompatPersisted(application);
     return installed;
 }

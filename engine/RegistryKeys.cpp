@@ -1,24 +1,24 @@
 #include "engine/RegistryKeys.h"
 
-#include "app/Globals.h"
-#include "app/PathText.h"
+#include "core/PathText.h"
 
 namespace {
 
-const wchar_t* RegistryPrefix()
+const wchar_t* RegistryPrefix(const PlatformFacts& platform)
 {
-    return g_bIsWow64 ? L"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\"
-                      : L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\";
+    return platform.bIsWow64 ? L"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\"
+                             : L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\";
 }
 
 }  // namespace
 
-bool ComposeUninstallKey(const wchar_t* folderName, wchar_t (&key)[kRegistryKeyCapacity])
+bool ComposeUninstallKey(const PlatformFacts& platform, const wchar_t* folderName,
+                         wchar_t (&key)[kRegistryKeyCapacity])
 {
-    return ComposeText(key, {RegistryPrefix(), L"Uninstall\\", folderName});
+    return ComposeText(key, {RegistryPrefix(platform), L"Uninstall\\", folderName});
 }
 
-bool ComposeRunKey(wchar_t (&key)[kRegistryKeyCapacity])
+bool ComposeRunKey(const PlatformFacts& platform, wchar_t (&key)[kRegistryKeyCapacity])
 {
-    return ComposeText(key, {RegistryPrefix(), L"Run"});
+    return ComposeText(key, {RegistryPrefix(platform), L"Run"});
 }

@@ -2,10 +2,10 @@
 
 #include <shellapi.h>
 
-#include <cstdio>
 #include <initializer_list>
 
-#include "app/PathText.h"
+#include "core/PathText.h"
+#include "win/OwnedHandle.h"
 
 namespace {
 
@@ -73,14 +73,17 @@ bool ConvertExactly(const std::wstring& text, UINT codePage, std::string& conver
 
 bool WriteWholeFile(const wchar_t* path, const std::string& bytes)
 {
-    // Binary mode: the text already ends its lines in CR LF. "w" empties a
+    // The text already ends its lines in CR LF. CREATE_ALWAYS empties a
     // script left from an earlier run.
-    FILE* file = _wfopen(path, L"wb");
-    if (file == nullptr)
+    win::File file(::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.IsNull())
         return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed)
+    DWORD written = 0;
+    const bool complete =
+        ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        written == bytes.size();
+    file.Reset();  // closed before it may be deleted
+    if (complete)
         return true;
     ::DeleteFileW(path);  // a cut script is never run; if it cannot go either, nothing starts it
     return false;
@@ -88,19 +91,8 @@ bool WriteWholeFile(const wchar_t* path, const std::string& bytes)
 
 }  // namespace
 
-bool ComposeBatchFolder(const SetupConfig& config, const wchar_t* setupDir,
-                        wchar_t (&batchDir)[MAX_PATH])
+bool ComposeBatchFolder(const SetupConfig& config, wchar_t (&batchDir)[MAX_PATH])
 {
-    batchDir[0] = L'\0';
-    wchar_t iniPath[MAX_PATH] = {};
-    if (!ComposeText(iniPath, {setupDir, kSetupIniFileName}))
-        return false;
-    wchar_t folderName[MAX_PATH] = {};
-    if (::GetPrivateProfileStringW(kSectionCustomizedSetting, kKeyAppFolderName, kDefaultAppFolderName, folderName,
-                                   MAX_PATH, iniPath) > 0)
-        return ComposeInstallDir(folderName, batchDir);
-    // An empty name composes no folder; the install folder the configuration
-    // holds is the one the default composition gives for a consistent install.
     return ComposeText(batchDir, {config.szInstallDir}) && batchDir[0] != L'\0';
 }
 
@@ -147,10 +139,11 @@ bool ComposeSelfRemovalScript(const wchar_t* installDir, const wchar_t* batchFil
     return ConvertExactly(text, codePage, script);
 }
 
-bool WriteSelfRemovalBatch(const SetupConfig& config, const wchar_t* setupDir)
+bool WriteSelfRemovalBatch(const CRunState& run)
 {
+    const SetupConfig& config = run.Config();
     wchar_t batchDir[MAX_PATH] = {};
-    if (!ComposeBatchFolder(config, setupDir, batchDir))
+    if (!ComposeBatchFolder(config, batchDir))
         return false;
     wchar_t batchFile[MAX_PATH] = {};
     if (!ComposeText(batchFile, {batchDir, L"\\", kBatchFileName}))

@@ -4,8 +4,8 @@
 #include <objidl.h>
 #include <shlobj.h>
 
-#include "app/PathText.h"
-#include "engine/FileOperations.h"
+#include "core/FileOperations.h"
+#include "core/PathText.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "engine/UninstallProcedure.h"
 
-#include "app/Globals.h"
-#include "app/PathText.h"
+#include "core/PathText.h"
 #include "engine/ConfigurationCheck.h"
 #include "engine/FileTables.h"
 #include "engine/HelperProcesses.h"
 #include "engine/RegistryKeys.h"
 #include "engine/Shortcuts.h"
+#include "win/OwnedHandle.h"
 
 namespace {
 
@@ -24,43 +24,44 @@ void DeleteInstalledFile(const wchar_t* installDir, const wchar_t* relativePath)
 
 // Deletes the machine's uninstall entry {APPFolderName}; the entry holds
 // values only, so the key goes with them.
-void RemoveUninstallEntry(const wchar_t* appFolderName)
+void RemoveUninstallEntry(const PlatformFacts& platform, const wchar_t* appFolderName)
 {
     wchar_t entryKey[kRegistryKeyCapacity];
-    if (!ComposeUninstallKey(appFolderName, entryKey))
+    if (!ComposeUninstallKey(platform, appFolderName, entryKey))
         return;
     ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, entryKey);  // an entry already gone is what is wanted
 }
 
 // Deletes the logon Run value named {AppName}.
-void RemoveRunValue(const wchar_t* appName)
+void RemoveRunValue(const PlatformFacts& platform, const wchar_t* appName)
 {
     wchar_t runKey[kRegistryKeyCapacity];
-    if (!ComposeRunKey(runKey))
+    if (!ComposeRunKey(platform, runKey))
         return;
-    HKEY key = nullptr;
-    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, runKey, 0, KEY_WRITE, &key) != ERROR_SUCCESS)
+    win::RegistryKey key;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, runKey, 0, KEY_WRITE, key.Receive()) != ERROR_SUCCESS)
         return;  // no Run key, so no value to remove
-    ::RegDeleteValueW(key, appName);  // a value already gone is what is wanted
-    ::RegCloseKey(key);
+    ::RegDeleteValueW(key.Get(), appName);  // a value already gone is what is wanted
 }
 
 }  // namespace
 
-bool RunUninstall(const SetupConfig& config)
+bool RunUninstall(const CRunState& run)
 {
+    const SetupConfig& config = run.Config();
     // Names that are not one plain name each would lead the deletions outside
     // the installation (an empty folder name to the drive root, "..\" in the
     // file name to another folder, an empty application name to untitled
-    // windows and the programs folder itself): nothing is touched then.
-    if (FindUnusableNameKey(config) != nullptr)
+    // windows and the programs folder itself), and so would a value cut to
+    // fit its field: nothing is touched then.
+    if (FindRefusedKey(config) != nullptr)
         return false;
 
-    if (g_bIsNT6)
+    if (run.Platform().bIsNT6)
         TakeDownService(config.szInstallDir);
     CloseRunningApplication(config.szAppName);
 
-    RemoveFilesAndRegistry(config);
+    RemoveFilesAndRegistry(run);
 
     DeleteDesktopShortcut(config.szAppName);
     DeleteStartMenuShortcut(config.szAppName, config.szAppName, false);
@@ -68,9 +69,11 @@ bool RunUninstall(const SetupConfig& config)
     return true;
 }
 
-void RemoveFilesAndRegistry(const SetupConfig& config)
+void RemoveFilesAndRegistry(const CRunState& run)
 {
-    if (FindUnusableNameKey(config) != nullptr)
+    const SetupConfig& config = run.Config();
+    const PlatformFacts& platform = run.Platform();
+    if (FindRefusedKey(config) != nullptr)
         return;  // see RunUninstall
     const wchar_t* installDir = config.szInstallDir;
 
@@ -84,11 +87,11 @@ void RemoveFilesAndRegistry(const SetupConfig& config)
     for (const auto& row : ImageFileTable)
         DeleteInstalledFile(installDir, row);
 
-    if (g_bIsNT6)
+    if (platform.bIsNT6)
         DeleteInstalledFile(installDir, kServiceSetupFileName);
 
-    RemoveUninstallEntry(config.szAppFolderName);
+    RemoveUninstallEntry(platform, config.szAppFolderName);
     // On NT 6.x the service, not a Run value, starts the application.
-    if (!g_bIsNT6)
-        RemoveRunValue(config.szAppName);
+    if (!platform.bIsNT6)
+        RemoveRunValue(platform, config.szAppName);
 }

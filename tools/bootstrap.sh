@@ -13,7 +13,13 @@ packages=(
   osslsigncode openssl
   nsis
   locales
+  # The 32-bit loader and libc: what tells whether this kernel runs 32-bit
+  # programs, and what the 32-bit half of Wine runs on.
+  libc6-i386
 )
+
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,9 +28,12 @@ done
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "bootstrap: installing ${missing[*]}"
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# The 32-bit half of Wine, for the 32-bit product under WoW64: a private tree
+# beside the machine's Wine, only where the kernel runs 32-bit programs.
+$SUDO python3 "$(dirname "$0")/wine32.py"
+

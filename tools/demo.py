@@ -15,7 +15,14 @@ import textwrap
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(REPO, "tests", "wine"))
-os.environ.setdefault("SETUP_BUILD_DIR", os.path.join(REPO, "build", "x64"))
+import winerun  # noqa: E402
+
+# The product where it can run here, else the x64 build; SETUP_ARCH chooses.
+if "SETUP_ARCH" not in os.environ:
+    os.environ["SETUP_ARCH"], BUILD_NOTE = winerun.build_to_show()
+else:
+    BUILD_NOTE = f"the {os.environ['SETUP_ARCH']} build, as SETUP_ARCH asks"
+os.environ.setdefault("SETUP_BUILD_DIR", os.path.join(REPO, "build", os.environ["SETUP_ARCH"]))
 os.environ.setdefault("SETUP_SOURCE_DIR", REPO)
 
 import harness  # noqa: E402
@@ -191,6 +198,7 @@ def uninstall_and_show_what_remains(session, before):
 
 
 def main():
+    print(f"Build: {BUILD_NOTE} ({harness.DIST})")
     with harness.WineSession(display=True) as session:
         installation.record_standins(session)
         dist = harness.copy_distribution(session)

@@ -15,7 +15,14 @@ import time
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(REPO, "tests", "wine"))
-os.environ.setdefault("SETUP_BUILD_DIR", os.path.join(REPO, "build", "x64"))
+import winerun  # noqa: E402
+
+# The product where it can run here, else the x64 build; SETUP_ARCH chooses.
+if "SETUP_ARCH" not in os.environ:
+    os.environ["SETUP_ARCH"], BUILD_NOTE = winerun.build_to_show()
+else:
+    BUILD_NOTE = f"the {os.environ['SETUP_ARCH']} build, as SETUP_ARCH asks"
+os.environ.setdefault("SETUP_BUILD_DIR", os.path.join(REPO, "build", os.environ["SETUP_ARCH"]))
 os.environ.setdefault("SETUP_SOURCE_DIR", REPO)
 
 import harness  # noqa: E402
@@ -101,6 +108,7 @@ def main():
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--out", default=os.path.join(REPO, "build", "screenshots"))
     options = parser.parse_args()
+    print(f"Build: {BUILD_NOTE} ({harness.DIST})")
     for suffix, locale in LANGUAGES:
         print(f"== {suffix} ({locale})")
         with harness.WineSession(display=True, locale=locale) as session:

@@ -2,13 +2,19 @@
 """Runs Windows programs under 64-bit Wine, isolated, for the tests and the demo.
 
 Every run gets a Wine prefix of its own, copied from a ready template (one per
-Windows version), a private HOME beside it, and, when asked, an Xvfb display of
-its own. Nothing touches ~/.wine or a shared display, and everything started is
-ended again when the session closes.
+architecture and Windows version), a private HOME beside it, and, when asked,
+an Xvfb display of its own. Nothing touches ~/.wine or a shared display, and
+everything started is ended again when the session closes.
+
+The architecture is that of the programs to run: x64 runs in a 64-bit prefix
+of the machine's Wine; x86 runs under WoW64, as on 64-bit Windows, in a prefix
+booted with the 32-bit half of Wine beside the 64-bit one (tools/wine32.py).
+Where the kernel runs no 32-bit programs, or WINERUN_HIDE_WINE32=1, an x86
+session cannot be had: X86Unavailable tells why.
 
 As a command (also the cross-compiling emulator of ctest):
-    winerun.py [--winver win7|xp64] [--display] [--locale L] [--keep DIR] PROGRAM [ARGS...]
-    winerun.py --rebuild-templates
+    winerun.py [--arch x86|x64] [--winver win7|xp64] [--display] [--locale L] [--keep DIR] PROGRAM [ARGS...]
+    winerun.py [--arch x86|x64] --rebuild-templates
 As a module: WineSession(...) used as a context manager.
 """
 
@@ -21,11 +27,17 @@ import sys
 import tempfile
 import time
 
+import wine32
+
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TEMPLATES = os.environ.get("WINERUN_TEMPLATES", os.path.join(REPO, "build", "wine-templates"))
 
 # The version string Wine reports to programs: win7 tells NT 6.1, winxp64 tells 5.2.
 WINDOWS_VERSIONS = {"win7": "win7", "xp64": "winxp64"}
+
+ARCHITECTURES = ("x86", "x64")
+# Exit code of a run that could not be had at all; ctest shows it as skipped.
+SKIPPED = 77
 
 QUIET_ENV = {
     "WINEDEBUG": "-all",
@@ -35,7 +47,25 @@ QUIET_ENV = {
 }
 
 
-def _base_env(prefix, home, display=None, locale=None):
+class X86Unavailable(RuntimeError):
+    """32-bit programs cannot run under Wine here; the text says why."""
+
+
+def x86_unavailable_reason():
+    """None when x86 sessions can be had; else why not."""
+    return wine32.why_unavailable()
+
+
+def build_to_show():
+    """The build the demo and the screenshots run: the product (x86) where
+    it can run here, else x64. Returns (arch, a sentence saying which and why)."""
+    reason = x86_unavailable_reason()
+    if reason is None:
+        return "x86", "the x86 build (the product), run under WoW64"
+    return "x64", f"the x64 build, since the x86 build cannot run here: {reason}"
+
+
+def _base_env(prefix, home, arch, display=None, locale=None):
     env = dict(os.environ)
     for name in list(env):
         if name.startswith("WINE") or name.startswith("LC_"):
@@ -49,6 +79,8 @@ def _base_env(prefix, home, display=None, locale=None):
     locale = locale or "C.UTF-8"
     env["LANG"] = locale
     env["LC_ALL"] = locale
+    if arch == "x86":
+        env = wine32.environment(wine32.tree_path(), env)
     return env
 
 
@@ -69,12 +101,18 @@ def _make_folders_real(prefix):
                 os.makedirs(path)
 
 
-def _build_template(winver):
-    root = os.path.join(TEMPLATES, winver)
+def _template_root(arch, winver):
+    return os.path.join(TEMPLATES, arch + "-" + winver)
+
+
+def _build_template(arch, winver):
+    """An x86 template is booted with both halves of Wine present: only then
+    does C:\\windows\\syswow64 hold the 32-bit system."""
+    root = _template_root(arch, winver)
     shutil.rmtree(root, ignore_errors=True)
     prefix, home = os.path.join(root, "prefix"), os.path.join(root, "home")
     os.makedirs(home)
-    env = _base_env(prefix, home)
+    env = _base_env(prefix, home, arch)
     subprocess.run(["wine", "wineboot", "-i"], env=env, check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     _wait_server(env)
@@ -87,20 +125,22 @@ def _build_template(winver):
     open(os.path.join(root, "ready"), "w").close()
 
 
-def ensure_template(winver, rebuild=False):
-    """Builds the template of a Windows version once; later calls reuse it."""
+def ensure_template(arch, winver, rebuild=False):
+    """Builds the template of an architecture and Windows version once; later
+    calls reuse it. Each architecture has its own lock: the two can be built
+    side by side."""
     os.makedirs(TEMPLATES, exist_ok=True)
-    with open(os.path.join(TEMPLATES, ".lock"), "w") as lock:
+    root = _template_root(arch, winver)
+    with open(os.path.join(TEMPLATES, f".lock-{arch}"), "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
-        ready = os.path.join(TEMPLATES, winver, "ready")
-        if rebuild or not os.path.exists(ready):
+        if rebuild or not os.path.exists(os.path.join(root, "ready")):
             try:
-                _build_template(winver)
+                _build_template(arch, winver)
             except subprocess.CalledProcessError:
                 # A first boot of Wine on a busy machine now and then fails
                 # outright; one more boot from scratch before giving up.
-                _build_template(winver)
-    return os.path.join(TEMPLATES, winver, "prefix")
+                _build_template(arch, winver)
+    return os.path.join(root, "prefix")
 
 
 class Xvfb:
@@ -133,19 +173,24 @@ class Xvfb:
 class WineSession:
     """One isolated Wine prefix (and optionally one display) for the life of a `with`."""
 
-    def __init__(self, winver="win7", display=False, locale=None, keep=None):
+    def __init__(self, winver="win7", display=False, locale=None, keep=None, arch="x64"):
+        if arch == "x86":
+            reason = x86_unavailable_reason()
+            if reason:
+                raise X86Unavailable(reason)
+        self.arch = arch
         self.winver = winver
         self.root = keep or tempfile.mkdtemp(prefix="winerun-")
         self.kept = keep is not None
         self.prefix = os.path.join(self.root, "prefix")
         self.home = os.path.join(self.root, "home")
         if not os.path.isdir(self.prefix):
-            template = ensure_template(winver)
+            template = ensure_template(arch, winver)
             os.makedirs(self.root, exist_ok=True)
             subprocess.run(["cp", "-a", template, self.prefix], check=True)
             os.makedirs(self.home, exist_ok=True)
         self.xvfb = Xvfb() if display else None
-        self.env = _base_env(self.prefix, self.home,
+        self.env = _base_env(self.prefix, self.home, arch,
                              self.xvfb.name if self.xvfb else None, locale)
 
     def __enter__(self):
@@ -213,6 +258,8 @@ class WineSession:
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--arch", choices=ARCHITECTURES, default="x64",
+                        help="architecture of the programs to run (x86 runs under WoW64)")
     parser.add_argument("--winver", choices=sorted(WINDOWS_VERSIONS), default="win7")
     parser.add_argument("--display", action="store_true", help="give the run an Xvfb display")
     parser.add_argument("--locale", help="process locale, e.g. de_DE.UTF-8")
@@ -222,15 +269,18 @@ def main():
     parser.add_argument("args", nargs=argparse.REMAINDER)
     options = parser.parse_args()
 
+    if options.arch == "x86" and x86_unavailable_reason():
+        print(f"skipped: no x86 under Wine here: {x86_unavailable_reason()}")
+        return SKIPPED
     if options.rebuild_templates:
         for winver in WINDOWS_VERSIONS:
-            ensure_template(winver, rebuild=True)
+            ensure_template(options.arch, winver, rebuild=True)
         if not options.program:
             return 0
     if not options.program:
         parser.error("no program given")
 
-    with WineSession(options.winver, options.display, options.locale, options.keep) as session:
+    with WineSession(options.winver, options.display, options.locale, options.keep, options.arch) as session:
         process = subprocess.run(["wine", options.program] + options.args, env=session.env)
         return process.returncode
 

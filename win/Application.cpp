@@ -2,26 +2,6 @@
 
 namespace win {
 
-namespace {
-Application* g_pApplication = nullptr;
-}
-
-Application::Application()
-{
-    g_pApplication = this;
-}
-
-Application::~Application()
-{
-    if (g_pApplication == this)
-        g_pApplication = nullptr;
-}
-
-Application* Application::Instance()
-{
-    return g_pApplication;
-}
-
 int Application::Run(HINSTANCE hInstance)
 {
     m_hInstance = hInstance;

@@ -2,13 +2,12 @@
 
 namespace win {
 
-bool Button::OnChildNotify(UINT message, WPARAM /*wParam*/, LPARAM lParam, LRESULT* result)
+bool Button::OnChildNotify(UINT message, WPARAM /*wParam*/, LPARAM lParam, LRESULT& result)
 {
     if (message != WM_DRAWITEM)
         return false;
     DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-    if (result != nullptr)
-        *result = TRUE;
+    result = TRUE;
     return true;
 }
 

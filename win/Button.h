@@ -9,7 +9,7 @@ namespace win {
 // the click.
 class Button : public SubclassedWindow {
 public:
-    bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
     // Paints an owner-drawn button; the default paints nothing.
     virtual void DrawItem(DRAWITEMSTRUCT* /*drawItem*/) {}

@@ -7,8 +7,8 @@ namespace win {
 class CommandLineInfo {
 public:
     virtual ~CommandLineInfo() = default;
-    // pszParam: one argument, a leading "-" or "/" already removed (bFlag TRUE then).
-    virtual void ParseParam(const wchar_t* pszParam, BOOL bFlag, BOOL bLast) = 0;
+    // pszParam: one argument, a leading "-" or "/" already removed (bFlag true then).
+    virtual void ParseParam(const wchar_t* pszParam, bool bFlag, bool bLast) = 0;
 };
 
 // Feeds the arguments after the program name, as the C runtime split them,

@@ -1,7 +1,5 @@
 #include "win/Dialog.h"
 
-#include "win/ResourceModule.h"
-
 namespace win {
 
 namespace {
@@ -31,7 +29,8 @@ bool ReturnsResultDirectly(UINT message)
 
 }  // namespace
 
-Dialog::Dialog(UINT templateId, HWND parent) : m_templateId(templateId), m_hParent(parent)
+Dialog::Dialog(HINSTANCE resources, UINT templateId, HWND parent)
+    : m_hResources(resources), m_templateId(templateId), m_hParent(parent)
 {
 }
 
@@ -45,8 +44,7 @@ INT_PTR Dialog::DoModal()
 {
     m_bEnded = false;
     m_nResult = -1;
-    // The template lives with the program's pictures, never in a language library.
-    HWND hWnd = ::CreateDialogParamW(GetResourceModule(), MAKEINTRESOURCEW(m_templateId),
+    HWND hWnd = ::CreateDialogParamW(m_hResources, MAKEINTRESOURCEW(m_templateId),
                                      m_hParent, &Dialog::DialogProc, reinterpret_cast<LPARAM>(this));
     if (hWnd == nullptr)
         return -1;
@@ -198,7 +196,7 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPAR
     LRESULT result = 0;
     bool handled = false;
     if (SubclassedWindow* control = NotifyingControl(message, wParam, lParam))
-        handled = control->OnChildNotify(message, wParam, lParam, &result);
+        handled = control->OnChildNotify(message, wParam, lParam, result);
     if (!handled)
         handled = self->HandleMessage(message, wParam, lParam, result);
 

@@ -4,7 +4,7 @@
 
 namespace win {
 
-// A modal dialog built from a dialog template of the executable. It runs its
+// A modal dialog built from a dialog template of the given module. It runs its
 // own modal loop, so that a control can see the messages meant for it before
 // the dialog manager does (tooltips need the mouse messages), and routes the
 // dialog's messages to the derived class's message table, HandleMessage.
@@ -14,7 +14,9 @@ namespace win {
 // first; only what the control leaves reaches the dialog's table.
 class Dialog : public Window {
 public:
-    Dialog(UINT templateId, HWND parent);
+    // The template is taken from the resources module, which its controls
+    // then share (Window::GetModule).
+    Dialog(HINSTANCE resources, UINT templateId, HWND parent);
     ~Dialog() override;
     Dialog(const Dialog&) = delete;
     Dialog& operator=(const Dialog&) = delete;
@@ -48,6 +50,12 @@ protected:
     // subclassing it. False when there is no such control or it is bound already.
     bool BindControl(int id, SubclassedWindow& control);
 
+    // The push button that Enter presses while the focus is on no push button.
+    void SetDefID(int id) const { SendMessage(DM_SETDEFID, static_cast<WPARAM>(id)); }
+    // Moves the keyboard focus to a control the way Tab does, so that the
+    // dialog manager's default push button follows it.
+    void GotoDlgCtrl(HWND control) const { SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE); }
+
 private:
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -58,6 +66,7 @@ private:
     // control's parents below the dialog; true when one consumed it.
     bool PreTranslateMessage(MSG* message) const;
 
+    const HINSTANCE m_hResources;
     const UINT m_templateId;
     const HWND m_hParent;
     bool m_bEnded = false;

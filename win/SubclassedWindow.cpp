@@ -56,7 +56,7 @@ bool SubclassedWindow::PreTranslateMessage(MSG* /*message*/)
 }
 
 bool SubclassedWindow::OnChildNotify(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/,
-                                     LRESULT* /*result*/)
+                                     LRESULT& /*result*/)
 {
     return false;
 }

@@ -28,7 +28,7 @@ public:
     // Offered the notifications the parent receives about this control
     // (WM_COMMAND, WM_NOTIFY, WM_DRAWITEM); true when the control handled it
     // and the parent must not.
-    virtual bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    virtual bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
 protected:
     // Called once the window is attached, before any message reaches the object.

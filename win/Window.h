@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 namespace win {
 
 // A borrowed window handle with the few operations the program uses on any
@@ -20,6 +22,8 @@ public:
     BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
     BOOL SetWindowText(const wchar_t* text) const { return ::SetWindowTextW(m_hWnd, text); }
     int GetWindowTextLength() const { return ::GetWindowTextLengthW(m_hWnd); }
+    // The whole window text; empty when there is none.
+    std::wstring GetText() const;
     int GetWindowText(wchar_t* text, int capacity) const { return ::GetWindowTextW(m_hWnd, text, capacity); }
     BOOL SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags) const
     {
@@ -46,6 +50,9 @@ public:
     HWND GetDlgItem(int id) const { return ::GetDlgItem(m_hWnd, id); }
     int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
     HWND GetParent() const { return ::GetParent(m_hWnd); }
+    // The module the window was created with; a dialog's controls share the
+    // module of the dialog's template, so its resources are theirs.
+    HINSTANCE GetModule() const { return reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(m_hWnd, GWLP_HINSTANCE)); }
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse) const { return ::SetTimer(m_hWnd, id, elapse, nullptr); }
     BOOL KillTimer(UINT_PTR id) const { return ::KillTimer(m_hWnd, id); }
 

@@ -4,37 +4,29 @@
 
 #include <cwchar>
 
-#include "app/Globals.h"
-#include "app/PathText.h"
-#include "app/SetupConfig.h"
+#include "core/PathText.h"
 #include "resource.h"
 #include "win/DeviceContext.h"
-#include "win/ResourceModule.h"
 #include "wizard/LanguageText.h"
 #include "wizard/SetupThread.h"
 #include "wizard/WizardLayout.h"
 #include "wizard/WizardTexts.h"
 
-CSetupDlg::CSetupDlg(const wchar_t* sourceDir, BOOL bUninstall, HWND parent)
-    : win::Dialog(IDD_SETUP_DIALOG, parent),
+CSetupDlg::CSetupDlg(const CRunState& run, CUninstallCourse* uninstall, HWND parent)
+    : win::Dialog(::GetModuleHandleW(nullptr), IDD_SETUP_DIALOG, parent),
+      m_run(run),
       m_bmSkin(),
-      m_hSkin(nullptr),
-      m_szSourceDir(),
+      m_skin(),
       m_szTitle(),
-      m_bUninstall(bUninstall),
-      m_bInstallDone(FALSE),
-      m_hIcon(::LoadIconW(win::GetResourceModule(), MAKEINTRESOURCEW(IDI_SETUP)))
+      m_pUninstall(uninstall),
+      m_bUninstall(uninstall != nullptr),
+      m_bInstallDone(false),
+      m_hIcon(::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_SETUP)))
 {
-    // The setup directory comes from a buffer of the same size, so it fits.
-    ComposeText(m_szSourceDir, {sourceDir});
 }
 
-CSetupDlg::~CSetupDlg()
-{
-    if (m_hSkin != nullptr)
-        ::DeleteObject(m_hSkin);
-    // The icon came from LoadIcon: a shared icon, never destroyed.
-}
+// The icon came from LoadIcon: a shared icon, never destroyed.
+CSetupDlg::~CSetupDlg() = default;
 
 void CSetupDlg::DoDataExchange()
 {
@@ -75,7 +67,7 @@ bool CSetupDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         OnTimer(static_cast<UINT_PTR>(wParam));
         return false;  // the default handling follows
     case WM_ERASEBKGND:
-        if (m_hSkin == nullptr)
+        if (m_skin.IsNull())
             return false;  // without a skin the dialog erases as any other
         result = OnEraseBkgnd(reinterpret_cast<HDC>(wParam));
         return true;
@@ -99,7 +91,8 @@ BOOL CSetupDlg::OnInitDialog()
     InitTexts();
     ShapeWindowFromSkin();
     LayoutControls();
-    return TRUE;
+    FocusDefaultButton(m_btnAction);
+    return FALSE;  // the focus has been placed
 }
 
 void CSetupDlg::LoadSkinBitmaps()
@@ -116,21 +109,11 @@ void CSetupDlg::LoadSkinBitmaps()
 
 void CSetupDlg::InitTexts()
 {
-    // The title is read here directly, with the configuration reader's key and
-    // default: the product's name, which no language library knows.
-    wchar_t iniPath[MAX_PATH];
-    DWORD titleLength = 0;
-    if (ComposeText(iniPath, {m_szSourceDir, kSetupIniFileName})) {
-        titleLength = ::GetPrivateProfileStringW(kSectionStartup, kKeyAppName, kDefaultAppName, m_szTitle,
-                                                 MAX_PATH, iniPath);
-    } else {
-        // A setup.ini that cannot be named is a missing one: the default.
-        ComposeText(m_szTitle, {kDefaultAppName});
-        titleLength = static_cast<DWORD>(std::wcslen(m_szTitle));
-    }
-    // An empty AppName gives an empty title, without a suffix. A name that
+    // The title is the product's name, which no language library knows. An
+    // empty AppName gives an empty title, without a suffix. A name that
     // leaves no room for the whole suffix keeps as much of it as fits.
-    if (titleLength != 0) {
+    ComposeText(m_szTitle, {m_run.Config().szAppName});
+    if (m_szTitle[0] != L'\0') {
         const wchar_t* suffix = m_bUninstall ? kUninstallTitleSuffix : kInstallTitleSuffix;
         std::wcsncat(m_szTitle, suffix, MAX_PATH - 1 - std::wcslen(m_szTitle));
     }
@@ -142,9 +125,9 @@ void CSetupDlg::InitTexts()
         .SetTransparent(TRUE);
     SetWindowText(m_szTitle);
 
-    ButtonText action;
-    LabelText heading;
-    LabelText body;
+    ButtonText action(m_run.LanguageLibrary());
+    LabelText heading(m_run.LanguageLibrary());
+    LabelText body(m_run.LanguageLibrary());
     if (m_bUninstall) {
         action.Load(IDS_REMOVE_BUTTON);
         heading.Load(IDS_REMOVE_READY_HEAD);
@@ -154,14 +137,18 @@ void CSetupDlg::InitTexts()
         heading.Load(IDS_INSTALL_READY_HEAD);
         body.Load(IDS_INSTALL_READY_BODY);
         // The check box is shown only after an install, so only then has it a text.
-        LabelText launch;
+        LabelText launch(m_run.LanguageLibrary());
         m_chkLaunch.SetWindowText(launch.Load(IDS_LAUNCH_CHECK));
     }
-    ButtonText finish;
-    ButtonText cancel;
+    ButtonText finish(m_run.LanguageLibrary());
+    ButtonText cancel(m_run.LanguageLibrary());
     m_btnAction.SetWindowText(action.Text());
     m_btnFinish.SetWindowText(finish.Load(IDS_FINISH_BUTTON));
     m_btnCancel.SetWindowText(cancel.Load(IDS_CANCEL_BUTTON));
+    // The close button shows a cross; its text is only its name for screen
+    // readers. Before the work it cancels, afterwards it ends without launching.
+    m_btnClose.SetWindowText(cancel.Text());
+    m_btnClose.SetCaptionDrawn(false);
 
     m_lblHeading.SetText(heading.Text())
         .SetTextColor(kBandTextColor)
@@ -208,7 +195,7 @@ void CSetupDlg::OnOK()
     if (m_bWorking)
         return;
     if (m_bInstallDone)
-        g_bLaunchApp = m_chkLaunch.GetCheck() == BST_CHECKED ? TRUE : FALSE;
+        m_bLaunchRequested = m_chkLaunch.GetCheck() == BST_CHECKED;
     win::Dialog::OnOK();
 }
 
@@ -224,6 +211,12 @@ void CSetupDlg::OnCancel()
 void CSetupDlg::OnCloseButton()
 {
     SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void CSetupDlg::FocusDefaultButton(const CBmpBtnCtrl& button)
+{
+    SetDefID(button.GetDlgCtrlID());
+    GotoDlgCtrl(button);
 }
 
 bool CSetupDlg::OnPaint()

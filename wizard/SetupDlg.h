@@ -3,8 +3,11 @@
 
 #include "controls/BmpBtnCtrl.h"
 #include "controls/SkinLabel.h"
+#include "core/RunState.h"
 #include "win/Dialog.h"
+#include "win/GdiObject.h"
 #include "win/ProgressCtrl.h"
+#include "wizard/SetupThread.h"
 
 // How the work of a wizard run ended.
 enum class WorkOutcome {
@@ -19,16 +22,25 @@ enum class WorkOutcome {
 // move the wizard on; Finish ends it with IDOK, Cancel and the close button
 // with IDCANCEL.
 //
+// The keyboard reaches everything the mouse does: Tab visits the enabled
+// buttons and the check box in the order they appear, each phase puts the
+// focus on its default button (the action, then Finish) so that Enter presses
+// it, and Escape does what the close button does.
+//
 // The members are split over files by concern: SetupDlg.cpp (construction,
 // texts, layout, the user's buttons), SetupProgress.cpp (the worker's
 // messages and the progress timer), SetupSkin.cpp (the window's shape,
 // background and dragging).
 class CSetupDlg : public win::Dialog {
 public:
-    CSetupDlg(const wchar_t* sourceDir, BOOL bUninstall, HWND parent);
+    // The wizard of the run's install, or with an uninstall course the
+    // wizard of that uninstall.
+    CSetupDlg(const CRunState& run, CUninstallCourse* uninstall, HWND parent);
     ~CSetupDlg() override;
 
     WorkOutcome Outcome() const { return m_outcome; }
+    // Finish was pressed after a successful install with the launch box ticked.
+    bool LaunchRequested() const { return m_bLaunchRequested; }
 
 protected:
     void DoDataExchange() override;
@@ -43,6 +55,8 @@ private:
     void InitTexts();
     void LayoutControls();
     void OnCloseButton();
+    // Makes the phase's default button the one Enter presses and gives it the focus.
+    void FocusDefaultButton(const CBmpBtnCtrl& button);
     bool OnPaint();
     HICON OnQueryDragIcon() const { return m_hIcon; }
 
@@ -62,12 +76,13 @@ private:
     BOOL OnEraseBkgnd(HDC dc);
     void OnLButtonDown(UINT flags, POINT point);
 
+    const CRunState& m_run;
     BITMAP m_bmSkin;
-    HBITMAP m_hSkin;
-    wchar_t m_szSourceDir[MAX_PATH];
+    win::Bitmap m_skin;
     wchar_t m_szTitle[MAX_PATH];
-    BOOL m_bUninstall;
-    BOOL m_bInstallDone;
+    CUninstallCourse* m_pUninstall;
+    bool m_bUninstall;
+    bool m_bInstallDone;
     CBmpBtnCtrl m_chkLaunch;
     CBmpBtnCtrl m_btnClose;
     CSkinLabel m_lblTitle;
@@ -85,4 +100,8 @@ private:
     // nothing may end the wizard meanwhile.
     bool m_bWorking = false;
     WorkOutcome m_outcome = WorkOutcome::NotStarted;
+    bool m_bLaunchRequested = false;
+    // What the worker works on; it lives as long as the wizard, which cannot
+    // end while the work runs.
+    SetupThreadParam m_workerInput = {};
 };

@@ -25,7 +25,10 @@ void CSetupDlg::OnAction()
     if (m_bWorkerStarted)
         return;
     m_btnAction.EnableWindow(FALSE);
-    if (!StartSetupThread(m_hWnd, m_szSourceDir, m_bUninstall)) {
+    m_workerInput.pRun = &m_run;
+    m_workerInput.hDlg = m_hWnd;
+    m_workerInput.pUninstall = m_pUninstall;
+    if (!StartSetupThread(m_workerInput)) {
         m_btnAction.EnableWindow(TRUE);  // still ready: the user may try again
         return;
     }
@@ -90,7 +93,7 @@ void CSetupDlg::ShowWorkEnded(BYTE code, bool succeeded)
     if (succeeded) {
         m_progress.SetPos(kProgressRangeEnd);
         if (install) {
-            m_bInstallDone = TRUE;
+            m_bInstallDone = true;
             m_progress.ShowWindow(SW_HIDE);
             m_chkLaunch.ShowWindow(SW_SHOW);
             m_chkLaunch.SetCheck(BST_CHECKED);
@@ -116,6 +119,7 @@ void CSetupDlg::ShowFinishButtons()
     m_btnCancel.EnableWindow(FALSE);
     m_btnClose.EnableWindow(TRUE);
     m_btnFinish.ShowWindow(SW_SHOW);
+    FocusDefaultButton(m_btnFinish);
 }
 
 void CSetupDlg::OnTimer(UINT_PTR id)
@@ -126,6 +130,6 @@ void CSetupDlg::OnTimer(UINT_PTR id)
 
 void CSetupDlg::SetLabelText(CSkinLabel& label, UINT textId)
 {
-    LabelText text;
+    LabelText text(m_run.LanguageLibrary());
     label.SetText(text.Load(textId));
 }

@@ -5,15 +5,14 @@
 #include "resource.h"
 #include "win/DCSelection.h"
 #include "win/DeviceContext.h"
-#include "win/ResourceModule.h"
 #include "wizard/SetupDlg.h"
 #include "wizard/WizardLayout.h"
 #include "wizard/WizardTexts.h"
 
 void CSetupDlg::LoadSkin()
 {
-    m_hSkin = ::LoadBitmapW(win::GetResourceModule(), MAKEINTRESOURCEW(IDB_SKIN));
-    if (m_hSkin == nullptr) {
+    m_skin.Reset(::LoadBitmapW(GetModule(), MAKEINTRESOURCEW(IDB_SKIN)));
+    if (m_skin.IsNull()) {
         // Reported, then the wizard goes on with the template's size and look.
         ::MessageBoxW(m_hWnd, kSkinLoadError, nullptr, MB_OK);
     }
@@ -21,16 +20,16 @@ void CSetupDlg::LoadSkin()
 
 void CSetupDlg::ShapeWindowFromSkin()
 {
-    if (m_hSkin == nullptr || ::GetObjectW(m_hSkin, sizeof(m_bmSkin), &m_bmSkin) == 0)
+    if (m_skin.IsNull() || ::GetObjectW(m_skin, sizeof(m_bmSkin), &m_bmSkin) == 0)
         return;
     const int width = m_bmSkin.bmWidth;
     const int height = m_bmSkin.bmHeight;
 
-    HRGN outline = ::CreateRegionFromBitmap(m_hSkin, kSkinKeyColor);
+    win::Region outline(::CreateRegionFromBitmap(m_skin, kSkinKeyColor));
     // From a successful SetWindowRgn on, the region belongs to the window.
     // Without an outline the window stays the skin's rectangle.
-    if (outline != nullptr && !::SetWindowRgn(m_hWnd, outline, TRUE))
-        ::DeleteObject(outline);
+    if (!outline.IsNull() && ::SetWindowRgn(m_hWnd, outline, TRUE))
+        outline.Detach();
 
     // Each half is divided on its own, as the skin's size and the screen's are.
     const int x = ::GetSystemMetrics(SM_CXSCREEN) / 2 - width / 2;
@@ -43,7 +42,7 @@ BOOL CSetupDlg::OnEraseBkgnd(HDC dc)
     win::MemoryDC skinDC(dc);
     if (!skinDC.IsNull()) {
         win::DCSelection selection(skinDC);
-        selection.Bitmap(m_hSkin);
+        selection.Bitmap(m_skin);
         ::BitBlt(dc, 0, 0, m_bmSkin.bmWidth, m_bmSkin.bmHeight, skinDC, 0, 0, SRCCOPY);
     }
     // Erased or not, nothing else paints over the skin's place.

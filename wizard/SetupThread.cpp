@@ -1,45 +1,32 @@
 #include "wizard/SetupThread.h"
 
-#include "app/PathText.h"
-#include "app/SetupConfig.h"
 #include "engine/InstallProcedure.h"
-#include "engine/UninstallProcedure.h"
+#include "win/OwnedHandle.h"
 
-SetupThreadParam g_threadParam = {};
-
-bool StartSetupThread(HWND hDlg, const wchar_t* sourceDir, BOOL bUninstall)
+bool StartSetupThread(SetupThreadParam& param)
 {
-    // The setup directory comes from a buffer of the same size, so it fits.
-    ComposeText(g_threadParam.szSourceDir, {sourceDir});
-    g_threadParam.hDlg = hDlg;
-    g_threadParam.bUninstall = bUninstall;
-
     DWORD threadId = 0;
-    HANDLE thread = ::CreateThread(nullptr, 0, &SetupThreadProc, &g_threadParam, 0, &threadId);
-    if (thread == nullptr)
-        return false;
-    ::CloseHandle(thread);  // nobody waits for the worker
-    return true;
+    // Nobody waits for the worker: its handle goes at once.
+    win::KernelObject thread(::CreateThread(nullptr, 0, &SetupThreadProc, &param, 0, &threadId));
+    return !thread.IsNull();
 }
 
 DWORD WINAPI SetupThreadProc(LPVOID parameter)
 {
     const SetupThreadParam param = *static_cast<const SetupThreadParam*>(parameter);
-
-    // A configuration the reader refuses is a failure: the procedures would
-    // work on an empty install folder.
-    SetupConfig config = {};
-    const bool configRead = ReadSetupConfig(param.szSourceDir, config);
+    const CRunState& run = *param.pRun;
 
     // A post to a wizard that has gone is lost, which is all that can be done.
-    if (param.bUninstall) {
+    if (param.pUninstall != nullptr) {
         ::PostMessageW(param.hDlg, WM_SETUP_PROGRESS, PROGRESS_UNINSTALL_BEGIN, 0);
-        const bool succeeded = configRead && RunUninstall(config);
+        const bool succeeded = param.pUninstall->RunProcedure();
         ::PostMessageW(param.hDlg, WM_SETUP_PROGRESS, PROGRESS_UNINSTALL_END,
                        succeeded ? kProgressSucceeded : kProgressFailed);
     } else {
         ::PostMessageW(param.hDlg, WM_SETUP_PROGRESS, PROGRESS_INSTALL_BEGIN, 0);
-        const bool succeeded = configRead && RunInstall(param.szSourceDir, config);
+        // A configuration the reader refused is a failure: the install would
+        // work on an empty install folder.
+        const bool succeeded = run.ConfigRead() && RunInstall(run);
         ::PostMessageW(param.hDlg, WM_SETUP_PROGRESS, PROGRESS_INSTALL_END,
                        succeeded ? kProgressSucceeded : kProgressFailed);
     }

@@ -1,6 +1,9 @@
 #pragma once
 #include <windows.h>
 
+#include "core/RunState.h"
+#include "engine/UninstallCourse.h"
+
 // The worker that runs the install or the uninstall procedure while the
 // wizard stays responsive. It reaches the wizard only by posting
 // WM_SETUP_PROGRESS, never by touching a window object.
@@ -22,20 +25,19 @@ enum SetupProgressCode : BYTE {
 constexpr LPARAM kProgressSucceeded = 1;
 constexpr LPARAM kProgressFailed = 0;
 
-// The hand-over record: written by the main thread before the worker starts,
-// copied whole by the worker before it reads any field.
+// The worker's input: filled in by the wizard that starts the worker and kept
+// by it; the worker copies it whole before it reads any field.
 struct SetupThreadParam {
-    wchar_t szSourceDir[MAX_PATH];  // the setup directory, ending in a backslash
-    HWND hDlg;                      // the wizard, to which the worker posts; may be null
-    INT32 bUninstall;               // non-zero: the uninstall procedure
+    const CRunState* pRun;           // the run: its setup folder, platform, configuration and log
+    HWND hDlg;                       // the wizard, to which the worker posts; may be null
+    CUninstallCourse* pUninstall;    // the uninstall's course; null for the install
 };
 
-extern SetupThreadParam g_threadParam;
+// Starts the worker on param; nothing waits for it or keeps its handle. False
+// when the thread could not be started.
+bool StartSetupThread(SetupThreadParam& param);
 
-// Fills g_threadParam and starts the worker; nothing waits for it or keeps
-// its handle. False when the thread could not be started.
-bool StartSetupThread(HWND hDlg, const wchar_t* sourceDir, BOOL bUninstall);
-
-// The worker's routine: reads setup.ini afresh, posts the begin code, runs the
-// procedure and posts the end code with its outcome. Returns 1.
+// The worker's routine: posts the begin code, runs the procedure on the run's
+// configuration (a configuration the reader refused is a failure) and posts
+// the end code with its outcome. Returns 1.
 DWORD WINAPI SetupThreadProc(LPVOID parameter);

@@ -10,7 +10,6 @@
 #include "resource.h"
 #include "support/ui_support.h"
 #include "win/DeviceContext.h"
-#include "win/ResourceModule.h"
 
 using Face = CBmpBtnCtrl::Face;
 using ui_support::ParentWindow;
@@ -64,13 +63,11 @@ protected:
     static void SetUpTestSuite()
     {
         s_setup = ui_support::LoadSetupResources();
-        win::SetResourceModule(s_setup);
         s_parent = new ParentWindow(400, 300, RGB(0, 128, 0));
     }
     static void TearDownTestSuite()
     {
         delete s_parent;
-        win::SetResourceModule(nullptr);
         ::FreeLibrary(s_setup);
     }
 
@@ -85,11 +82,13 @@ protected:
             ::DestroyWindow(*button);
     }
 
-    // A button of that style subclassed by a CBmpBtnCtrl.
-    CBmpBtnCtrl& AddButton(DWORD style, int x, int y, int width, int height, const wchar_t* text = L"")
+    // A button of that style subclassed by a CBmpBtnCtrl, created with
+    // setup.exe's resources unless another module is given.
+    CBmpBtnCtrl& AddButton(DWORD style, int x, int y, int width, int height, const wchar_t* text = L"",
+                           HINSTANCE module = nullptr)
     {
         HWND hWnd = s_parent->AddChild(L"BUTTON", text, style, 100 + static_cast<int>(m_buttons.size()), x, y,
-                                      width, height);
+                                      width, height, module != nullptr ? module : s_setup);
         m_buttons.push_back(std::make_unique<CBmpBtnCtrl>());
         m_buttons.back()->SubclassWindow(hWnd);
         return *m_buttons.back();
@@ -287,24 +286,85 @@ TEST_F(BmpBtnCtrlTest, OwnerDrawingShowsTheFaceOfEachState)
 
 TEST_F(BmpBtnCtrlTest, ATooltipTakesItsTextFromTheResourcesOnHover)
 {
-    CBmpBtnCtrl& push = AddButton(BS_PUSHBUTTON, 10, 10, 111, 22);
-    push.SetBitmaps(IDB_BUTTON_NORMAL, 0, 0, 0, 0, 0);
-    // setup.exe keeps no strings; the system's user32 has a table to borrow.
+    // The wizard's tips have no strings of their own to try; the system's
+    // user32 has a table to borrow, so the button is created with user32.
     HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
     wchar_t expected[256] = {};
     UINT textId = 1;
     while (textId < 5000 && ::LoadStringW(user32, textId, expected, 256) == 0)
         ++textId;
     ASSERT_LT(textId, 5000u);
-    win::SetResourceModule(user32);
+    CBmpBtnCtrl& push = AddButton(BS_PUSHBUTTON, 10, 10, 111, 22, L"", user32);
     EXPECT_TRUE(push.SetTooltipText(textId));
     ASSERT_TRUE(push.GetToolTip().IsWindow());
     EXPECT_EQ(push.GetToolTip().GetText(push), L"");
     push.SendMessage(WM_MOUSEHOVER);
-    win::SetResourceModule(s_setup);
     EXPECT_EQ(push.GetToolTip().GetText(push), std::wstring(expected).substr(0, 79));
     MSG move = {push.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(3, 3), 0, {}};
     EXPECT_FALSE(push.PreTranslateMessage(&move));  // relayed, not consumed
+}
+
+TEST_F(BmpBtnCtrlTest, PushButtonsTakePartInTheDefaultButtonAndStayOwnerDrawn)
+{
+    CBmpBtnCtrl& action = AddButton(BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 10, 111, 22);
+    CBmpBtnCtrl& cancel = AddButton(BS_PUSHBUTTON | WS_TABSTOP, 130, 10, 111, 22);
+    CBmpBtnCtrl& check = AddButton(BS_AUTOCHECKBOX | WS_TABSTOP, 10, 50, 180, 24);
+    for (CBmpBtnCtrl* button : {&action, &cancel})
+        button->SetBitmaps(IDB_BUTTON_NORMAL, IDB_BUTTON_PRESSED, IDB_BUTTON_HOVER, 0, 0, 0);
+    check.SetBitmaps(IDB_CHECK_CLEAR, 0, 0, IDB_CHECK_TICKED, 0, 0);
+
+    // The button type of the template tells which starts as the default; a
+    // check box is no push button for the dialog manager.
+    EXPECT_EQ(action.SendMessage(WM_GETDLGCODE), DLGC_BUTTON | DLGC_DEFPUSHBUTTON);
+    EXPECT_EQ(cancel.SendMessage(WM_GETDLGCODE), DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON);
+    EXPECT_EQ(check.SendMessage(WM_GETDLGCODE) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON), 0);
+
+    // The dialog manager moves the mark with BM_SETSTYLE, as when the focus
+    // moves from one push button to the other; owner drawing stays.
+    action.SendMessage(BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    cancel.SendMessage(BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    EXPECT_FALSE(action.IsDefault());
+    EXPECT_TRUE(cancel.IsDefault());
+    EXPECT_EQ(cancel.SendMessage(WM_GETDLGCODE), DLGC_BUTTON | DLGC_DEFPUSHBUTTON);
+    for (CBmpBtnCtrl* button : {&action, &cancel}) {
+        EXPECT_EQ(button->GetStyle() & BS_TYPEMASK, BS_OWNERDRAW);
+        EXPECT_TRUE(ShowsFace(*button, IDB_BUTTON_NORMAL));
+    }
+}
+
+TEST_F(BmpBtnCtrlTest, ACheckBoxAnswersWithItsOwnCheckState)
+{
+    CBmpBtnCtrl& check = AddButton(BS_AUTOCHECKBOX | WS_TABSTOP, 10, 10, 180, 24, L"Launch");
+    check.SetBitmaps(IDB_CHECK_CLEAR, IDB_CHECK_CLEAR, IDB_CHECK_CLEAR, IDB_CHECK_TICKED, 0, 0);
+    check.FitToBitmap(10, 10);
+    EXPECT_EQ(check.SendMessage(BM_GETCHECK), BST_UNCHECKED);
+    check.SetCheck(1);
+    EXPECT_EQ(check.SendMessage(BM_GETCHECK), BST_CHECKED);
+    EXPECT_EQ(check.SendMessage(BM_GETSTATE) & BST_CHECKED, BST_CHECKED);
+    check.SendMessage(BM_CLICK);
+    EXPECT_EQ(check.SendMessage(BM_GETCHECK), BST_UNCHECKED);
+
+    // Set from outside, the box shows it.
+    check.SendMessage(BM_SETCHECK, BST_CHECKED);
+    EXPECT_EQ(check.GetCheck(), 1);
+    EXPECT_TRUE(ShowsFace(check, IDB_CHECK_TICKED, 2));
+
+    // The focus stays the button's own part of the state.
+    ::SetFocus(check);
+    EXPECT_EQ(check.SendMessage(BM_GETSTATE) & (BST_FOCUS | BST_CHECKED), BST_FOCUS | BST_CHECKED);
+}
+
+TEST_F(BmpBtnCtrlTest, APictureButtonKeepsItsTextWithoutDrawingIt)
+{
+    CBmpBtnCtrl& close = AddButton(BS_PUSHBUTTON, 10, 10, 50, 20, L"WWW");
+    close.SetBitmaps(IDB_CLOSE_NORMAL, IDB_CLOSE_NORMAL, IDB_CLOSE_HOVER, 0, IDB_CLOSE_DISABLED, 0);
+    close.FitToBitmap(0, 0);
+    EXPECT_FALSE(ShowsFace(close, IDB_CLOSE_NORMAL));  // the caption over the cross
+    close.SetCaptionDrawn(false);
+    EXPECT_TRUE(ShowsFace(close, IDB_CLOSE_NORMAL));
+    wchar_t text[8] = {};
+    close.GetWindowText(text, 8);
+    EXPECT_STREQ(text, L"WWW");
 }
 
 TEST_F(BmpBtnCtrlTest, AKindTheClassDoesNotDrawStaysBlank)

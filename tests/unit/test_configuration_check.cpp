@@ -67,3 +67,26 @@ TEST(ConfigurationCheck, NamesTheFirstUnusableKey)
     noFolder.szInstallDir[0] = L'\0';
     EXPECT_STREQ(L"APPFolderName", FindUnusableNameKey(noFolder));
 }
+
+TEST(ConfigurationCheck, AValueThatDidNotFitIsRefusedFirst)
+{
+    SetupConfig config = {};
+    std::wcscpy(config.szInstallDir, L"C:\\Program Files\\ZTA470");
+    std::wcscpy(config.szAppFolderName, L"ZTA470");
+    std::wcscpy(config.szAppFileName, L"RIDoreDizor.exe");
+    std::wcscpy(config.szAppName, L"Quorvel HW RAID Manager");
+    EXPECT_EQ(nullptr, FindRefusedKey(config));
+
+    // The reader leaves the field of an overlong value empty and names its key.
+    SetupConfig overlong = config;
+    overlong.szAppName[0] = L'\0';
+    overlong.pszOverlongKey = L"AppName";
+    EXPECT_STREQ(L"AppName", FindRefusedKey(overlong));
+
+    SetupConfig overlongVersion = config;
+    std::wcscpy(overlongVersion.szAppFileName, L"..\\evil.exe");
+    overlongVersion.pszOverlongKey = L"Version";
+    EXPECT_STREQ(L"Version", FindRefusedKey(overlongVersion));
+    overlongVersion.pszOverlongKey = nullptr;
+    EXPECT_STREQ(L"APPFileName", FindRefusedKey(overlongVersion));
+}

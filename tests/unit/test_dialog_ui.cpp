@@ -9,7 +9,6 @@
 #include "resource.h"
 #include "support/ui_support.h"
 #include "win/Dialog.h"
-#include "win/ResourceModule.h"
 
 namespace {
 
@@ -29,11 +28,11 @@ public:
         seen.push_back("pretranslate");
         return true;
     }
-    bool OnChildNotify(UINT message, WPARAM wParam, LPARAM /*lParam*/, LRESULT* result) override
+    bool OnChildNotify(UINT message, WPARAM wParam, LPARAM /*lParam*/, LRESULT& result) override
     {
         if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
             seen.push_back("notify");
-            *result = 0;
+            result = 0;
             return consumeNotifications;
         }
         return false;
@@ -53,7 +52,10 @@ enum Step { ClickBoth = 1, ProbeControl, CloseRequest, EndWith42 };
 
 class ScriptedDialog : public win::Dialog {
 public:
-    explicit ScriptedDialog(std::vector<Step> steps) : win::Dialog(IDD_SETUP_DIALOG, nullptr), m_steps(steps) {}
+    ScriptedDialog(std::vector<Step> steps, HINSTANCE resources)
+        : win::Dialog(resources, IDD_SETUP_DIALOG, nullptr), m_steps(steps)
+    {
+    }
 
     RecordingControl action;
     RecordingControl cancel;
@@ -123,11 +125,9 @@ protected:
     static void SetUpTestSuite()
     {
         s_setup = ui_support::LoadSetupResources();
-        win::SetResourceModule(s_setup);
     }
     static void TearDownTestSuite()
     {
-        win::SetResourceModule(nullptr);
         ::FreeLibrary(s_setup);
     }
     void SetUp() override { ASSERT_NE(s_setup, nullptr); }
@@ -139,7 +139,7 @@ HMODULE DialogTest::s_setup = nullptr;
 
 TEST_F(DialogTest, ControlsSeeTheirNotificationsAndMessagesFirst)
 {
-    ScriptedDialog dialog({ClickBoth, ProbeControl});
+    ScriptedDialog dialog({ClickBoth, ProbeControl}, s_setup);
     EXPECT_EQ(42, dialog.DoModal());
     EXPECT_TRUE(dialog.initialised);
     // The action button leaves its click to the dialog; the Cancel button
@@ -155,17 +155,15 @@ TEST_F(DialogTest, ControlsSeeTheirNotificationsAndMessagesFirst)
 
 TEST_F(DialogTest, CloseRequestEndsLikeCancel)
 {
-    ScriptedDialog dialog({CloseRequest, EndWith42});
+    ScriptedDialog dialog({CloseRequest, EndWith42}, s_setup);
     EXPECT_EQ(IDCANCEL, dialog.DoModal());
     EXPECT_EQ(1, dialog.cancels);
 }
 
 TEST_F(DialogTest, MissingTemplateFailsTheRun)
 {
-    win::SetResourceModule(::GetModuleHandleW(nullptr));  // the test program holds no dialog
-    ScriptedDialog dialog({});
+    ScriptedDialog dialog({}, ::GetModuleHandleW(nullptr));  // the test program holds no dialog
     EXPECT_EQ(-1, dialog.DoModal());
-    win::SetResourceModule(s_setup);
 }
 
 }  // namespace

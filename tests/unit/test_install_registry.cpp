@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Globals.h"
+#include "core/RunState.h"
 #include "engine/InstallProcedure.h"
 
 namespace {
@@ -76,10 +76,12 @@ protected:
         wcscpy(m_config.szCompanyName, L"Quorvel Technology Corp.");
         wcscpy(m_config.szVersion, L"1.00.00");
     }
-    void TearDown() override
+    // The registry part as a run on the given platform does it.
+    bool InstallFilesAndRegistryOn(const PlatformFacts& platform)
     {
-        g_bIsWow64 = FALSE;
-        g_bIsNT6 = FALSE;
+        CRunLog log;
+        const CRunState run(m_source.c_str(), platform, m_config, true, log);
+        return InstallFilesAndRegistry(run);
     }
 
     std::wstring UninstallKey(const std::wstring& prefix) const { return prefix + L"Uninstall\\" + m_folderName; }
@@ -108,9 +110,8 @@ int InstallRegistryTest::s_count = 0;
 
 TEST_F(InstallRegistryTest, NativeBranchOnA64BitSystem)
 {
-    g_bIsWow64 = FALSE;
-    g_bIsNT6 = FALSE;
-    ASSERT_TRUE(InstallFilesAndRegistry(m_source.c_str(), m_config));
+    const PlatformFacts native = {false, false};
+    ASSERT_TRUE(InstallFilesAndRegistryOn(native));
     ExpectUninstallEntry(UninstallKey(kNativePrefix));
     EXPECT_EQ(RunValue(), ReadText(kNativePrefix + L"Run", m_config.szAppName));
     EXPECT_FALSE(KeyExists(UninstallKey(kWow64Prefix)));
@@ -118,20 +119,19 @@ TEST_F(InstallRegistryTest, NativeBranchOnA64BitSystem)
 
 TEST_F(InstallRegistryTest, Wow64BranchLandsInThe32BitView)
 {
-    g_bIsWow64 = TRUE;
-    g_bIsNT6 = FALSE;
+    const PlatformFacts wow64 = {true, false};
     // The Run key is only opened, never made: without it the value is left
     // out without a word, and the install reports the failure.
     const std::wstring runKey = kWow64Prefix + L"Run";
     if (!KeyExists(runKey)) {
-        EXPECT_FALSE(InstallFilesAndRegistry(m_source.c_str(), m_config));
+        EXPECT_FALSE(InstallFilesAndRegistryOn(wow64));
         EXPECT_EQ(L"<missing>", ReadText(runKey, m_config.szAppName));
         HKEY key = nullptr;
         ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, runKey.c_str(), 0, nullptr, 0, KEY_WRITE,
                                                    nullptr, &key, nullptr));
         ::RegCloseKey(key);
     }
-    ASSERT_TRUE(InstallFilesAndRegistry(m_source.c_str(), m_config));
+    ASSERT_TRUE(InstallFilesAndRegistryOn(wow64));
 
     // Read back the way it was written ...
     ExpectUninstallEntry(UninstallKey(kWow64Prefix));
@@ -146,10 +146,10 @@ TEST_F(InstallRegistryTest, Wow64BranchLandsInThe32BitView)
 
 TEST_F(InstallRegistryTest, NT6WritesNoRunValue)
 {
-    g_bIsNT6 = TRUE;
+    const PlatformFacts nt6 = {false, true};
     // The service setup program is part of the NT 6.x copies.
     WriteFile(m_source + L"Application\\NorSrvSetup.exe", "service setup");
-    ASSERT_TRUE(InstallFilesAndRegistry(m_source.c_str(), m_config));
+    ASSERT_TRUE(InstallFilesAndRegistryOn(nt6));
     ExpectUninstallEntry(UninstallKey(kNativePrefix));
     EXPECT_EQ(L"<missing>", ReadText(kNativePrefix + L"Run", m_config.szAppName));
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((m_installDir + L"\\NorSrvSetup.exe").c_str()));
@@ -158,7 +158,7 @@ TEST_F(InstallRegistryTest, NT6WritesNoRunValue)
 TEST_F(InstallRegistryTest, MissingRequiredFileIsAFailure)
 {
     ::DeleteFileW((m_source + L"Application\\mingwm10.dll").c_str());
-    EXPECT_FALSE(InstallFilesAndRegistry(m_source.c_str(), m_config));
+    EXPECT_FALSE(InstallFilesAndRegistryOn(PlatformFacts()));
     // The rest is installed all the same.
     ExpectUninstallEntry(UninstallKey(kNativePrefix));
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((m_installDir + L"\\RIDoreDizor.exe").c_str()));
@@ -174,7 +174,7 @@ TEST_F(InstallRegistryTest, PathsThatDoNotFitAreSkippedNotCut)
     WriteFile(m_source + L"Application\\Images\\busy.gif", "GIF89a");
     WriteFile(m_source + L"Application\\Images\\tree_enclosure_mask.bmp", "BM");
 
-    EXPECT_FALSE(InstallFilesAndRegistry(m_source.c_str(), m_config));
+    EXPECT_FALSE(InstallFilesAndRegistryOn(PlatformFacts()));
     const std::wstring images = m_installDir + L"\\Images\\";
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((images + L"busy.gif").c_str()));
     // Nothing under the long name, and nothing under a name cut to fit.

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/LanguageLibrary.h"
-#include "app/PathText.h"
+#include "core/LanguageLibrary.h"
+#include "core/PathText.h"
 #include "resource.h"
 
 namespace {

@@ -4,14 +4,13 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
-#include "app/Globals.h"
-#include "app/PathText.h"
-#include "app/SetupConfig.h"
-#include "support/ini_folder.h"
+#include "core/PathText.h"
+#include "core/RunState.h"
+#include "core/SetupConfig.h"
 #include "engine/SelfRemovalBatch.h"
+#include "support/ini_folder.h"
 
 namespace {
 
@@ -116,15 +115,22 @@ TEST(SelfRemovalScript, RefusesAnInstallFolderWhosePathsDoNotFit)
 SetupConfig ConfigWithInstallDir(const wchar_t* installDir)
 {
     SetupConfig config;
-    std::memset(&config, 0, sizeof(config));
     ComposeText(config.szInstallDir, {installDir});
+    return config;
+}
+
+// The configuration the uninstaller reads from the setup.ini beside it.
+SetupConfig ConfigReadFrom(const IniFolder& folder)
+{
+    SetupConfig config;
+    ReadSetupConfig(folder.Dir(), PlatformFacts(), config);
     return config;
 }
 
 std::wstring InstallDirNamed(const wchar_t* folderName)
 {
     wchar_t installDir[MAX_PATH] = {};
-    EXPECT_TRUE(ComposeInstallDir(folderName, installDir));
+    EXPECT_TRUE(ComposeInstallDir(PlatformFacts(), folderName, installDir));
     return installDir;
 }
 
@@ -132,23 +138,21 @@ TEST(BatchFolder, IsComposedFromTheFolderNameBesideTheUninstaller)
 {
     IniFolder named("[Customized_Setting]\r\nAPPFolderName=Qv Other\r\n");
     IniFolder withoutKey("[Startup]\r\nAppName=X\r\n");
-    const SetupConfig config = ConfigWithInstallDir(L"D:\\Elsewhere\\ZTA470");
     wchar_t batchDir[MAX_PATH] = {};
 
-    EXPECT_TRUE(ComposeBatchFolder(config, named.Dir(), batchDir));
+    EXPECT_TRUE(ComposeBatchFolder(ConfigReadFrom(named), batchDir));
     EXPECT_EQ(InstallDirNamed(L"Qv Other"), batchDir);
-    EXPECT_TRUE(ComposeBatchFolder(config, withoutKey.Dir(), batchDir));
+    EXPECT_TRUE(ComposeBatchFolder(ConfigReadFrom(withoutKey), batchDir));
     EXPECT_EQ(InstallDirNamed(L"ZTA470"), batchDir);
 }
 
 TEST(BatchFolder, AnEmptyFolderNameFallsBackToTheConfiguredInstallFolder)
 {
-    IniFolder empty("[Customized_Setting]\r\nAPPFolderName=\r\n");
     wchar_t batchDir[MAX_PATH] = {};
 
-    EXPECT_TRUE(ComposeBatchFolder(ConfigWithInstallDir(L"D:\\Apps\\ZTA470"), empty.Dir(), batchDir));
+    EXPECT_TRUE(ComposeBatchFolder(ConfigWithInstallDir(L"D:\\Apps\\ZTA470"), batchDir));
     EXPECT_STREQ(L"D:\\Apps\\ZTA470", batchDir);
-    EXPECT_FALSE(ComposeBatchFolder(ConfigWithInstallDir(L""), empty.Dir(), batchDir));
+    EXPECT_FALSE(ComposeBatchFolder(ConfigWithInstallDir(L""), batchDir));
     EXPECT_STREQ(L"", batchDir);
 }
 
@@ -160,7 +164,9 @@ TEST(WriteSelfRemovalBatch, WritesNoScriptForAnUnrepresentableInstallFolder)
     // Private use characters exist in no code page the interpreter reads with.
     const std::wstring installDir = batchDir + L"\ue000";
 
-    EXPECT_FALSE(WriteSelfRemovalBatch(ConfigWithInstallDir(installDir.c_str()), folder.Dir()));
+    CRunLog log;
+    const CRunState run(folder.Dir(), PlatformFacts(), ConfigWithInstallDir(installDir.c_str()), true, log);
+    EXPECT_FALSE(WriteSelfRemovalBatch(run));
     const std::wstring batchFile = batchDir + L"\\QvUninst.bat";
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(batchFile.c_str()));
     ::RemoveDirectoryW(batchDir.c_str());

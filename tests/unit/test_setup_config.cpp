@@ -5,9 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Globals.h"
-#include "app/PathText.h"
-#include "app/SetupConfig.h"
+#include "core/PathText.h"
+#include "core/SetupConfig.h"
 #include "support/ini_folder.h"
 
 namespace {
@@ -21,10 +20,11 @@ std::wstring ExpectedInstallDir(const wchar_t* programFiles, const wchar_t* fold
     return std::wstring(parent) + programFiles + L"\\" + folder;
 }
 
-class SetupConfigTest : public testing::Test {
-protected:
-    void TearDown() override { g_bIsWow64 = FALSE; }
-};
+// A 64-bit Windows seen from a native program, and from a 32-bit one.
+const PlatformFacts kNative = {};
+const PlatformFacts kWow64 = {true, false};
+
+class SetupConfigTest : public testing::Test {};
 
 }  // namespace
 
@@ -32,7 +32,7 @@ TEST_F(SetupConfigTest, NoFileGivesTheDefaults)
 {
     IniFolder folder(nullptr);
     SetupConfig config;
-    ASSERT_TRUE(ReadSetupConfig(folder.Dir(), config));
+    ASSERT_TRUE(ReadSetupConfig(folder.Dir(), kNative, config));
     EXPECT_EQ(ExpectedInstallDir(L"Program Files", L"ZTA470"), config.szInstallDir);
     EXPECT_STREQ(L"ZTA470", config.szAppFolderName);
     EXPECT_STREQ(L"RIDoreDizor.exe", config.szAppFileName);
@@ -45,9 +45,8 @@ TEST_F(SetupConfigTest, NoFileGivesTheDefaults)
 TEST_F(SetupConfigTest, Wow64UsesProgramFilesX86)
 {
     IniFolder folder(nullptr);
-    g_bIsWow64 = TRUE;
     SetupConfig config;
-    ASSERT_TRUE(ReadSetupConfig(folder.Dir(), config));
+    ASSERT_TRUE(ReadSetupConfig(folder.Dir(), kWow64, config));
     EXPECT_EQ(ExpectedInstallDir(L"Program Files (x86)", L"ZTA470"), config.szInstallDir);
 }
 
@@ -57,7 +56,7 @@ TEST_F(SetupConfigTest, ValuesAreReadWithCaseInsensitiveNames)
                      "launchapinsilentmode=5\r\n[STARTUP]\r\nappname=Tool\r\ncompanyname=Acme Inc.\r\n"
                      "VERSION=2.1\r\n");
     SetupConfig config;
-    ASSERT_TRUE(ReadSetupConfig(folder.Dir(), config));
+    ASSERT_TRUE(ReadSetupConfig(folder.Dir(), kNative, config));
     EXPECT_EQ(ExpectedInstallDir(L"Program Files", L"Acme"), config.szInstallDir);
     EXPECT_STREQ(L"Acme", config.szAppFolderName);
     EXPECT_STREQ(L"acme.exe", config.szAppFileName);
@@ -71,7 +70,7 @@ TEST_F(SetupConfigTest, EmptyValuesLeaveTheirFieldsEmpty)
 {
     IniFolder folder("[Customized_Setting]\r\nAPPFolderName=\r\n[Startup]\r\nVersion=\r\nAppName=\r\n");
     SetupConfig config;
-    ReadSetupConfig(folder.Dir(), config);
+    ReadSetupConfig(folder.Dir(), kNative, config);
     EXPECT_STREQ(L"", config.szAppFolderName);
     EXPECT_STREQ(L"", config.szInstallDir);
     EXPECT_STREQ(L"", config.szVersion);
@@ -94,7 +93,7 @@ TEST_F(SetupConfigTest, LaunchFlagFromIntegerValues)
     for (const auto& c : cases) {
         IniFolder folder(c.ini);
         SetupConfig config;
-        ReadSetupConfig(folder.Dir(), config);
+        ReadSetupConfig(folder.Dir(), kNative, config);
         EXPECT_EQ(c.expected, config.bLaunchInSilentMode) << c.ini;
     }
 }
@@ -102,9 +101,9 @@ TEST_F(SetupConfigTest, LaunchFlagFromIntegerValues)
 TEST_F(SetupConfigTest, InstallFolderUnderTheParentOfTheWindowsFolder)
 {
     wchar_t installDir[MAX_PATH] = {};
-    ASSERT_TRUE(ComposeInstallDirUnder(L"D:\\OS\\Windows", L"ZTA470", installDir));
+    ASSERT_TRUE(ComposeInstallDirUnder(kNative, L"D:\\OS\\Windows", L"ZTA470", installDir));
     EXPECT_STREQ(L"D:\\OS\\Program Files\\ZTA470", installDir);
-    ASSERT_TRUE(ComposeInstallDirUnder(L"C:\\Windows", L"ZTA470", installDir));
+    ASSERT_TRUE(ComposeInstallDirUnder(kNative, L"C:\\Windows", L"ZTA470", installDir));
     EXPECT_STREQ(L"C:\\Program Files\\ZTA470", installDir);
 }
 
@@ -112,13 +111,54 @@ TEST_F(SetupConfigTest, PathsThatDoNotFitAreRefusedNotCut)
 {
     const std::wstring longName(250, L'n');
     wchar_t installDir[MAX_PATH] = {};
-    EXPECT_FALSE(ComposeInstallDirUnder(L"C:\\Windows", longName.c_str(), installDir));
+    EXPECT_FALSE(ComposeInstallDirUnder(kNative, L"C:\\Windows", longName.c_str(), installDir));
     EXPECT_STREQ(L"", installDir);
 
     const std::wstring longSetupDir = L"C:\\" + std::wstring(252, L'd') + L"\\";
     SetupConfig config;
-    EXPECT_FALSE(ReadSetupConfig(longSetupDir.c_str(), config));
+    EXPECT_FALSE(ReadSetupConfig(longSetupDir.c_str(), kNative, config));
     EXPECT_STREQ(L"", config.szInstallDir);
+    EXPECT_STREQ(L"", config.szAppName);
+}
+
+TEST_F(SetupConfigTest, ValuesThatDoNotFitTheirFieldsAreRefusedNotCut)
+{
+    const std::string fits(259, 'n');
+    const std::string overlong(300, 'n');
+    const struct {
+        std::string ini;
+        const wchar_t* overlongKey;
+    } cases[] = {
+        {"[Startup]\r\nAppName=" + fits + "\r\n", nullptr},
+        {"[Startup]\r\nAppName=" + overlong + "\r\n", L"AppName"},
+        {"[Startup]\r\nVersion=" + overlong + "\r\nAppName=" + overlong + "\r\n", L"AppName"},
+        {"[Startup]\r\nVersion=" + overlong + "\r\n", L"Version"},
+        {"[Startup]\r\nCompanyName=" + std::string(260, 'c') + "\r\n", L"CompanyName"},
+        {"[Customized_Setting]\r\nAPPFileName=" + overlong + "\r\n", L"APPFileName"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini.substr(0, 40));
+        IniFolder folder(c.ini.c_str());
+        SetupConfig config;
+        ASSERT_TRUE(ReadSetupConfig(folder.Dir(), kNative, config));
+        if (c.overlongKey == nullptr) {
+            EXPECT_EQ(nullptr, config.pszOverlongKey);
+            EXPECT_EQ(std::wstring(259, L'n'), config.szAppName);
+        } else {
+            EXPECT_STREQ(c.overlongKey, config.pszOverlongKey);
+        }
+    }
+
+    // A folder name too long for its field leaves no install folder.
+    IniFolder longFolder(("[Customized_Setting]\r\nAPPFolderName=" + overlong + "\r\n").c_str());
+    SetupConfig config;
+    EXPECT_FALSE(ReadSetupConfig(longFolder.Dir(), kNative, config));
+    EXPECT_STREQ(L"APPFolderName", config.pszOverlongKey);
+    EXPECT_STREQ(L"", config.szAppFolderName);
+    EXPECT_STREQ(L"", config.szInstallDir);
+    // The cut value becomes no name the run could use.
+    IniFolder longName(("[Startup]\r\nAppName=" + overlong + "\r\n").c_str());
+    ASSERT_TRUE(ReadSetupConfig(longName.Dir(), kNative, config));
     EXPECT_STREQ(L"", config.szAppName);
 }
 

@@ -301,7 +301,7 @@ TEST(SkinBitmapDrawing, DrawAndSizeOfAnEmptyObject)
     CSkinBitmap empty;
     EXPECT_EQ(empty.GetSize().cx, 0);
     EXPECT_EQ(empty.GetSize().cy, 0);
-    CSkinBitmap missing(MAKEINTRESOURCEW(4321));
+    CSkinBitmap missing(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(4321));
     EXPECT_TRUE(missing.IsNull());
 
     CSkinBitmap pattern;

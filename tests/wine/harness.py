@@ -1,20 +1,42 @@
 """Helpers of the whole-program tests: a Wine session with the distribution in
-it, setup.exe runs with their full exit codes, registry and file read-backs."""
+it, setup.exe runs with their full exit codes, registry and file read-backs.
 
+Every test runs against one build, named by SETUP_ARCH: x64, or x86 (the
+product) under WoW64. Each sees 64-bit Windows through its own view, below:
+the folders and registry keys it writes to, and those of the other view, which
+it must leave alone. Where x86 programs cannot run under Wine here, an x86
+test ends at its import with the exit code that ctest shows as skipped."""
+
+import functools
 import os
 import re
 import shutil
 import subprocess
 import sys
 import time
+import unittest
 
-BUILD = os.environ.get("SETUP_BUILD_DIR") or os.path.join(
-    os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "build", "x64")
 SOURCE = os.environ.get("SETUP_SOURCE_DIR") or os.path.dirname(
     os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+ARCH = os.environ.get("SETUP_ARCH", "x64")
+BUILD = os.environ.get("SETUP_BUILD_DIR") or os.path.join(SOURCE, "build", ARCH)
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
 
-from winerun import WineSession  # noqa: E402
+import winerun  # noqa: E402
+
+if ARCH == "x86" and winerun.x86_unavailable_reason():
+    print(f"skipped: the x86 build cannot run here: {winerun.x86_unavailable_reason()}")
+    sys.exit(winerun.SKIPPED)
+
+# (Program Files folder, HKLM software key) a program of each build sees.
+VIEWS = {
+    "x64": (r"C:\Program Files", r"HKLM\SOFTWARE"),
+    "x86": (r"C:\Program Files (x86)", r"HKLM\SOFTWARE\Wow6432Node"),
+}
+PROGRAM_FILES, SOFTWARE = VIEWS[ARCH]
+OTHER_PROGRAM_FILES, OTHER_SOFTWARE = VIEWS["x64" if ARCH == "x86" else "x86"]
+
+WineSession = functools.partial(winerun.WineSession, arch=ARCH)
 
 DIST = os.path.join(BUILD, "dist")
 TESTKIT = os.path.join(BUILD, "testkit")
@@ -22,7 +44,7 @@ TESTKIT = os.path.join(BUILD, "testkit")
 
 def testkit(name):
     """Windows path of a test probe program."""
-    return WineSession.windows_path(os.path.join(TESTKIT, name + ".exe"))
+    return winerun.WineSession.windows_path(os.path.join(TESTKIT, name + ".exe"))
 
 
 def copy_distribution(session, folder=r"C:\dist", ini_text=None, omit=()):
@@ -49,10 +71,16 @@ def run_for_exit_code(session, command_line, timeout=180):
     return int(match.group(1))
 
 
+# Registry read-backs name the 32-bit view's keys in full (Wow6432Node) and
+# read the 64-bit registry: under WoW64, "wine reg" starts the 32-bit reg.exe,
+# which would otherwise see the 32-bit view under the 64-bit names.
+REG_VIEW = "/reg:64"
+
+
 def reg_query(session, key, value=None):
     """Values of a registry key as {name: data}; None when the key is missing.
     With value, only that value's data, or None when it is missing."""
-    result = session.run(["reg", "query", key], timeout=60)
+    result = session.run(["reg", "query", key, REG_VIEW], timeout=60)
     if result.returncode != 0:
         return None
     values = {}
@@ -77,3 +105,20 @@ def wait_for(predicate, timeout=30, interval=0.2):
         time.sleep(interval)
         value = predicate()
     return value
+
+
+class SessionTestCase(unittest.TestCase):
+    """A test class whose tests share one Wine session, made before its first
+    test and closed after its last; session_options are the session's
+    arguments (Windows version, display, locale). A class that prepares more
+    extends setUpClass after calling it."""
+
+    session_options = {}
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = WineSession(**cls.session_options)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()

@@ -10,10 +10,16 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
-INSTALL_DIR = r"C:\Program Files\ZTA470"
+# Where the build under test installs, and the same places in the other view,
+# where nothing may land.
+INSTALL_DIR = harness.PROGRAM_FILES + r"\ZTA470"
+OTHER_INSTALL_DIR = harness.OTHER_PROGRAM_FILES + r"\ZTA470"
 APP_NAME = "Quorvel HW RAID Manager"
-UNINSTALL_KEY = r"HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\ZTA470"
-RUN_KEY = r"HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run"
+UNINSTALL_ROOT = harness.SOFTWARE + r"\Microsoft\Windows\CurrentVersion\Uninstall"
+UNINSTALL_KEY = UNINSTALL_ROOT + r"\ZTA470"
+OTHER_UNINSTALL_KEY = harness.OTHER_SOFTWARE + r"\Microsoft\Windows\CurrentVersion\Uninstall\ZTA470"
+RUN_KEY = harness.SOFTWARE + r"\Microsoft\Windows\CurrentVersion\Run"
+OTHER_RUN_KEY = harness.OTHER_SOFTWARE + r"\Microsoft\Windows\CurrentVersion\Run"
 COMPAT_KEY = (r"HKCU\SOFTWARE\Microsoft\Windows NT\CurrentVersion\AppCompatFlags"
               r"\Compatibility Assistant\Persisted")
 DESKTOP = r"C:\users\{user}\Desktop"
@@ -162,6 +168,19 @@ def installed_files(session, folder=INSTALL_DIR):
             relative = os.path.relpath(os.path.join(directory, name), root)
             found.append(relative.replace("/", "\\"))
     return sorted(found, key=str.lower)
+
+
+def other_view_traces(session):
+    """What of the product landed in the view the build under test must leave
+    alone: the other Program Files folder, uninstall entry and Run value."""
+    traces = []
+    if os.path.exists(session.host_path(OTHER_INSTALL_DIR)):
+        traces.append(OTHER_INSTALL_DIR)
+    if harness.reg_query(session, OTHER_UNINSTALL_KEY) is not None:
+        traces.append(OTHER_UNINSTALL_KEY)
+    if harness.reg_query(session, OTHER_RUN_KEY, APP_NAME) is not None:
+        traces.append(OTHER_RUN_KEY + " value " + APP_NAME)
+    return traces
 
 
 def uninstall_entry(session, key=UNINSTALL_KEY):

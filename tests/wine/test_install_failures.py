@@ -26,27 +26,35 @@ REFUSED_VALUES = [
     ("AppName", ".."),
     ("AppName", "Quorvel HW RAID Manager."),
 ]
+# Values longer than the 259 characters a field holds: cut to fit, a value
+# would name another folder, file, window or program.
+REFUSED_VALUES += [
+    ("APPFolderName", "F" * 300),
+    ("APPFileName", "R" * 296 + ".exe"),
+    ("AppName", "Q" * 300),
+    ("Version", "1" * 260),
+]
 
 
-class FailedInstallTest(unittest.TestCase):
+class FailedInstallTest(harness.SessionTestCase):
+    session_options = dict(winver="win7", display=True)
+
     @classmethod
     def setUpClass(cls):
-        cls.session = harness.WineSession(winver="win7", display=True)
+        super().setUpClass()
         inst.record_standins(cls.session)
         inst.plant_stray_program(cls.session)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
 
     def machine_state(self):
         session = self.session
         return {
-            "program files": sorted(os.listdir(session.host_path(r"C:\Program Files"))),
+            "program files": sorted(os.listdir(session.host_path(harness.PROGRAM_FILES))),
+            "other program files": sorted(os.listdir(session.host_path(harness.OTHER_PROGRAM_FILES))),
             "windows": sorted(os.listdir(session.host_path(r"C:\windows"))),
             "programs": sorted(os.listdir(session.host_path(inst.PROGRAMS))),
             "desktop": sorted(os.listdir(session.host_path(inst.DESKTOP.format(user=inst.windows_user(session))))),
-            "uninstall entries": harness.reg_query(session, inst.UNINSTALL_KEY.rsplit("\\", 1)[0]),
+            "uninstall entries": harness.reg_query(session, inst.UNINSTALL_ROOT),
+            "other uninstall entries": harness.reg_query(session, inst.OTHER_UNINSTALL_KEY.rsplit("\\", 1)[0]),
             "standins": inst.standin_lines(session),
         }
 

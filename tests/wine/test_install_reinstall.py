@@ -18,20 +18,18 @@ APP = inst.INSTALL_DIR + r"\RIDoreDizor.exe"
 UNINSTALLER = inst.INSTALL_DIR + r"\Uninstall\setup.exe"
 
 
-class ReinstallTest(unittest.TestCase):
+class ReinstallTest(harness.SessionTestCase):
+    session_options = dict(winver="win7", display=True)
+
     @classmethod
     def setUpClass(cls):
-        cls.session = harness.WineSession(winver="win7", display=True)
+        super().setUpClass()
         inst.record_standins(cls.session)
         inst.plant_stray_program(cls.session)
         cls.dist = harness.copy_distribution(cls.session)
         code, warnings = inst.silent_install(cls.session, cls.dist)
         if code != 0 or warnings:
             raise AssertionError(f"first install: {code} {warnings}")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
 
     def start_application(self, *arguments):
         inst.clear_standin_log(self.session)

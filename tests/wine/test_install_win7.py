@@ -14,18 +14,16 @@ APP = inst.INSTALL_DIR + r"\RIDoreDizor.exe"
 UNINSTALLER = inst.INSTALL_DIR + r"\Uninstall\setup.exe"
 
 
-class FreshSilentInstallWin7Test(unittest.TestCase):
+class FreshSilentInstallWin7Test(harness.SessionTestCase):
+    session_options = dict(winver="win7", display=True)
+
     @classmethod
     def setUpClass(cls):
-        cls.session = harness.WineSession(winver="win7", display=True)
+        super().setUpClass()
         inst.record_standins(cls.session)
         inst.plant_stray_program(cls.session)
         cls.dist = harness.copy_distribution(cls.session)
         cls.exit_code, cls.warnings = inst.silent_install(cls.session, cls.dist)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
 
     def test_ends_without_failure_or_warning(self):
         self.assertEqual(0, self.exit_code)
@@ -53,6 +51,9 @@ class FreshSilentInstallWin7Test(unittest.TestCase):
             "Publisher": "Quorvel Technology Corp.",
             "DisplayVersion": "1.00.00",
         }, inst.uninstall_entry(self.session))
+
+    def test_nothing_in_the_other_view(self):
+        self.assertEqual([], inst.other_view_traces(self.session))
 
     def test_service_installed_instead_of_run_value(self):
         self.assertNotIn(inst.APP_NAME, harness.reg_query(self.session, inst.RUN_KEY) or {})

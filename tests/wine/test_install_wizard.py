@@ -19,18 +19,16 @@ MAGENTA = (255, 0, 255)
 APP_STARTED = r"^app started"
 
 
-class InstallWizardTest(unittest.TestCase):
+class InstallWizardTest(harness.SessionTestCase):
+    # A German user: the wizard's texts come from setupDEU.dll.
+    session_options = dict(display=True, locale="de_DE.UTF-8")
+
     @classmethod
     def setUpClass(cls):
-        # A German user: the wizard's texts come from setupDEU.dll.
-        cls.session = harness.WineSession(display=True, locale="de_DE.UTF-8")
+        super().setUpClass()
         installation.record_standins(cls.session)
         cls.dist = harness.copy_distribution(cls.session)
         cls.strings = wizard.language_strings(cls.session, cls.dist + "setupDEU.dll")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
 
     def start_wizard(self):
         installation.clear_standin_log(self.session)
@@ -66,8 +64,9 @@ class InstallWizardTest(unittest.TestCase):
         self.assertEqual(strings[1], ready[ACTION].text)
         self.assertEqual(strings[2], ready[CANCEL].text)
         self.assertEqual(strings[20], ready[LAUNCH].text)
-        # The check box is the only tab stop.
-        self.assertEqual([wizard.LAUNCH], [c.id for c in ready.controls.values() if c.style & WS_TABSTOP])
+        # Every button and the check box are tab stops, the labels and the bar are not.
+        self.assertEqual(sorted([wizard.CLOSE, wizard.LAUNCH, wizard.ACTION, wizard.FINISH, wizard.CANCEL]),
+                         sorted(c.id for c in ready.controls.values() if c.style & WS_TABSTOP))
         # The buttons have the sizes of their faces.
         self.assertEqual((111, 22), (ready[ACTION].w, ready[ACTION].h))
         self.assertEqual((20, 17), (ready[CLOSE].w, ready[CLOSE].h))

@@ -20,20 +20,18 @@ INSTALLED_LANGUAGES = ["setupENU.dll", "setupCHT.dll", "setupCHS.dll", "setupJPN
 MISSING_LANGUAGE = "setupCHT.dll"
 
 
-class SilentInstallXp64Test(unittest.TestCase):
+class SilentInstallXp64Test(harness.SessionTestCase):
+    session_options = dict(winver="xp64", display=True)
+
     @classmethod
     def setUpClass(cls):
-        cls.session = harness.WineSession(winver="xp64", display=True)
+        super().setUpClass()
         inst.record_standins(cls.session)
         omit = ["Application/" + image.replace("\\", "/") for image in MISSING_IMAGES]
         if os.path.exists(os.path.join(harness.DIST, MISSING_LANGUAGE)):
             omit.append(MISSING_LANGUAGE)
         cls.dist = harness.copy_distribution(cls.session, omit=omit)
         cls.exit_code, cls.warnings = inst.silent_install(cls.session, cls.dist)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
 
     def test_missing_images_and_language_pass_silently(self):
         self.assertEqual(0, self.exit_code)
@@ -50,6 +48,9 @@ class SilentInstallXp64Test(unittest.TestCase):
 
     def test_run_value_with_quoted_path(self):
         self.assertEqual(f'"{APP}" min', harness.reg_query(self.session, inst.RUN_KEY, inst.APP_NAME))
+
+    def test_nothing_in_the_other_view(self):
+        self.assertEqual([], inst.other_view_traces(self.session))
 
     def test_uninstall_entry(self):
         self.assertEqual({

@@ -81,16 +81,14 @@ def compile_locales(folder, *names):
             raise unittest.SkipTest(f"localedef could not compile {name}")
 
 
-class LanguageChoiceTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = harness.WineSession(display=True)
-        cls.locales = os.path.join(cls.session.root, "locales")
-        os.makedirs(cls.locales)
+class LanguageChoiceTest(harness.SessionTestCase):
+    session_options = dict(display=True)
 
     @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.locales = os.path.join(cls.session.root, "locales")
+        os.makedirs(cls.locales)
 
     def split_locale(self, user, system):
         """User language from LC_MESSAGES, system language from LC_CTYPE."""

@@ -58,18 +58,14 @@ def string_tables(session, modules):
             for module, (languages, texts) in tables.items()}
 
 
-class LanguageTextsTest(unittest.TestCase):
+class LanguageTextsTest(harness.SessionTestCase):
     @classmethod
     def setUpClass(cls):
-        cls.session = harness.WineSession()
+        super().setUpClass()
         dist = harness.copy_distribution(cls.session, r"C:\dist")
         cls.modules = {name: dist + name
                        for name in ["setup.exe"] + [f"setup{code}.dll" for code in LANGUAGES]}
         cls.tables = string_tables(cls.session, cls.modules.values())
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
 
     def test_setup_and_its_chinese_library_hold_the_traditional_chinese_texts(self):
         for module in ("setup.exe", "setupCHT.dll"):

@@ -21,7 +21,7 @@ LONGEST_RUN_SECONDS = 100
 
 class SelfRemovalBoundTest(unittest.TestCase):
     def test_script_gives_up_on_a_file_that_never_goes(self):
-        with harness.WineSession(winver="xp64") as session:
+        with harness.WineSession(winver="xp64", display=True) as session:
             record_standins(session)
             install(session)
             held = HeldFile(session, INSTALL_DIR + r"\Uninstall\setup.ini", 300)

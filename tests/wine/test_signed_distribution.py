@@ -22,7 +22,6 @@ import harness  # noqa: E402
 import installation as inst  # noqa: E402
 from peimage import PeImage, SECURITY_DIRECTORY  # noqa: E402
 
-BUILD_ROOT = os.path.dirname(harness.BUILD)
 SIGN_SCRIPT = os.path.join(harness.SOURCE, "tools", "sign_dist.py")
 WIN_CERT_REVISION_2 = 0x0200
 WIN_CERT_TYPE_PKCS_SIGNED_DATA = 0x0002
@@ -61,38 +60,33 @@ class SignedDistributionTest(unittest.TestCase):
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="setup-signing-")
         cls.certificate = make_certificate(cls.folder)
-        cls.unsigned = {arch: os.path.join(BUILD_ROOT, arch, "dist") for arch in ("x86", "x64")}
-        cls.signed = {}
         credentials = {
             "x86": ["--pkcs12", cls.certificate["cert.p12"],
                     "--password-file", cls.certificate["password.txt"]],
             "x64": ["--cert", cls.certificate["cert.pem"], "--key", cls.certificate["key.pem"]],
         }
-        for arch, unsigned in cls.unsigned.items():
-            cls.signed[arch] = os.path.join(cls.folder, "dist-" + arch)
-            shutil.copytree(unsigned, cls.signed[arch])
-            subprocess.run([sys.executable, SIGN_SCRIPT, cls.signed[arch]] + credentials[arch],
-                           check=True, capture_output=True)
+        cls.unsigned = harness.DIST
+        cls.signed = os.path.join(cls.folder, "dist")
+        shutil.copytree(cls.unsigned, cls.signed)
+        subprocess.run([sys.executable, SIGN_SCRIPT, cls.signed] + credentials[harness.ARCH],
+                       check=True, capture_output=True)
 
     @classmethod
     def tearDownClass(cls):
         shutil.rmtree(cls.folder, ignore_errors=True)
 
     def each_signed_file(self):
-        for arch, signed in self.signed.items():
-            for name in signed_files(signed):
-                yield arch, name, os.path.join(signed, name), os.path.join(self.unsigned[arch], name)
+        for name in signed_files(self.signed):
+            yield name, os.path.join(self.signed, name), os.path.join(self.unsigned, name)
 
-    def test_fourteen_files_signed_in_each_distribution(self):
-        for arch, signed in self.signed.items():
-            with self.subTest(arch=arch):
-                self.assertEqual(14, len(signed_files(signed)))
-                for name in signed_files(signed):
-                    self.assertNotEqual((0, 0), PeImage(os.path.join(signed, name)).directories[SECURITY_DIRECTORY])
+    def test_fourteen_files_signed(self):
+        self.assertEqual(14, len(signed_files(self.signed)))
+        for name, signed, _ in self.each_signed_file():
+            self.assertNotEqual((0, 0), PeImage(signed).directories[SECURITY_DIRECTORY], name)
 
     def test_every_file_verifies_against_the_certificate(self):
-        for arch, name, signed, _ in self.each_signed_file():
-            with self.subTest(arch=arch, file=name):
+        for name, signed, _ in self.each_signed_file():
+            with self.subTest(file=name):
                 result = subprocess.run(["osslsigncode", "verify", "-CAfile", self.certificate["cert.pem"],
                                          "-in", signed], capture_output=True, text=True)
                 self.assertEqual(0, result.returncode, result.stdout + result.stderr)
@@ -100,8 +94,8 @@ class SignedDistributionTest(unittest.TestCase):
                 self.assertIn("Subject: /CN=Throwaway Setup Signing", result.stdout)
 
     def test_signed_and_unsigned_differ_by_the_signature_alone(self):
-        for arch, name, signed_path, unsigned_path in self.each_signed_file():
-            with self.subTest(arch=arch, file=name):
+        for name, signed_path, unsigned_path in self.each_signed_file():
+            with self.subTest(file=name):
                 signed, unsigned = PeImage(signed_path), PeImage(unsigned_path)
                 self.assertEqual((0, 0), unsigned.directories[SECURITY_DIRECTORY])
                 table, table_size = signed.directories[SECURITY_DIRECTORY]
@@ -127,7 +121,7 @@ class SignedDistributionTest(unittest.TestCase):
         # No server answers at this address: the signing must fail after
         # asking it, and leave the folder as it was.
         folder = os.path.join(self.folder, "dist-unreachable-server")
-        shutil.copytree(self.unsigned["x86"], folder)
+        shutil.copytree(self.unsigned, folder)
         before = {name: read(os.path.join(folder, name)) for name in signed_files(folder)}
         url = "http://127.0.0.1:9/"
         result = subprocess.run([sys.executable, SIGN_SCRIPT, folder, "--cert", self.certificate["cert.pem"],
@@ -136,10 +130,10 @@ class SignedDistributionTest(unittest.TestCase):
         self.assertNotEqual(0, result.returncode)
         self.assertIn(url, result.stderr)
         self.assertEqual(before, {name: read(os.path.join(folder, name)) for name in signed_files(folder)})
-        self.assertEqual(sorted(os.listdir(self.unsigned["x86"])), sorted(os.listdir(folder)))
+        self.assertEqual(sorted(os.listdir(self.unsigned)), sorted(os.listdir(folder)))
 
     def test_signed_setup_installs_and_is_the_uninstaller(self):
-        signed = self.signed["x64"]
+        signed = self.signed
         with harness.WineSession(winver="win7", display=True) as session:
             shutil.copytree(signed, session.host_path(r"C:\dist"))
             exit_code, warnings = inst.silent_install(session, "C:\\dist\\")

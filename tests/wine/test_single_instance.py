@@ -20,7 +20,7 @@ class SingleInstanceTest(unittest.TestCase):
                 code = harness.run_for_exit_code(session, f'"{dist}setup.exe" s', timeout=60)
                 self.assertEqual(1618, code)
                 # The refused copy installed nothing.
-                self.assertFalse(os.path.exists(session.host_path(r"C:\Program Files\ZTA470")))
+                self.assertFalse(os.path.exists(session.host_path(harness.PROGRAM_FILES + r"\ZTA470")))
             finally:
                 holder.kill()
 

@@ -14,8 +14,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 import installation  # noqa: E402
 from uninstallation import (APP_NAME, INSTALL_DIR, RUN_KEY, SCRIPT_NAME, UNINSTALL_ROOT, HeldFile,  # noqa: E402
-                            install, place_driver, product_traces, record_standins, run_driver,
-                            service_calls, uninstall, wait_for_script_end)
+                            install, product_traces, record_standins, service_calls, uninstall,
+                            uninstall_from, wait_for_script_end)
 
 
 class UninstallCourseTest(unittest.TestCase):
@@ -76,8 +76,7 @@ class UninstallCourseTest(unittest.TestCase):
             left = product_traces(session)
 
             # A second uninstall finds nothing to remove and ends normally.
-            dist_driver = place_driver(session, r"C:\dist")
-            self.assertEqual("ran", run_driver(session, dist_driver)["uninstall"])
+            self.assertEqual("ran", uninstall_from(session, r"C:\dist")["uninstall"])
             self.assertTrue(wait_for_script_end(session, timeout=30))
             self.assertEqual(left, product_traces(session))
             return left

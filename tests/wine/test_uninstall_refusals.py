@@ -93,7 +93,7 @@ class CancelledUninstallTest(unittest.TestCase):
 
 class UnrepresentablePathTest(unittest.TestCase):
     def test_script_only_for_paths_the_interpreter_reads_unchanged(self):
-        with harness.WineSession(winver="xp64") as session:
+        with harness.WineSession(winver="xp64", display=True) as session:
             record_standins(session)
 
             # No character of the OEM code page stands for these two: the

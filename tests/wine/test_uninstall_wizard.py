@@ -18,19 +18,17 @@ UNINSTALLER = installation.INSTALL_DIR + r"\Uninstall\setup.exe"
 APPLICATION = installation.INSTALL_DIR + r"\RIDoreDizor.exe"
 
 
-class UninstallWizardTest(unittest.TestCase):
+class UninstallWizardTest(harness.SessionTestCase):
+    session_options = dict(display=True)
+
     @classmethod
     def setUpClass(cls):
-        cls.session = harness.WineSession(display=True)
+        super().setUpClass()
         dist = harness.copy_distribution(cls.session)
         code, warnings = installation.silent_install(cls.session, dist)
         if code != 0 or warnings:
             raise AssertionError(f"the install failed: {code} {warnings}")
         cls.strings = wizard.language_strings(cls.session, dist + "setupENU.dll")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
 
     def exists(self, windows_path):
         return os.path.exists(self.session.host_path(windows_path))

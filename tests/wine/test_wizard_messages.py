@@ -16,17 +16,15 @@ from wizard import ACTION, CLOSE, FINISH, HEADING, LAUNCH, PROGRESS, WM_SETUP_PR
 WM_CLOSE = 0x0010
 
 
-class WizardMessagesTest(unittest.TestCase):
+class WizardMessagesTest(harness.SessionTestCase):
+    session_options = dict(display=True)
+
     @classmethod
     def setUpClass(cls):
-        cls.session = harness.WineSession(display=True)
+        super().setUpClass()
         installation.record_standins(cls.session)
         cls.dist = harness.copy_distribution(cls.session)
         cls.strings = wizard.language_strings(cls.session, cls.dist + "setupENU.dll")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
 
     def start_wizard(self, dist=None):
         run = wizard.Wizard(self.session, f'"{dist or self.dist}setup.exe"')

@@ -1,27 +1,23 @@
 """Helpers of the uninstall tests and the demo: a real installation made by
-`setup.exe s`, the uninstall run by the test driver from the installation's
-Uninstall folder, and read-backs of every trace the product leaves (files,
-registry, links, service calls)."""
+`setup.exe s`, the uninstall run by the installation's own uninstaller through
+its wizard, and read-backs of every trace the product leaves (files, registry,
+links, service calls)."""
 
 import os
-import shutil
 import subprocess
 import tempfile
 import time
 
 import harness
 import installation
-from installation import APP_NAME, INSTALL_DIR, PROGRAMS, RUN_KEY, record_standins  # noqa: F401
+import wizard
+from installation import APP_NAME, INSTALL_DIR, PROGRAMS, RUN_KEY, UNINSTALL_ROOT, record_standins  # noqa: F401
 
 SCRIPT_NAME = "QvUninst.bat"
-UNINSTALL_ROOT = r"HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall"
-
-DRIVER = os.path.join(harness.BUILD, "drivers", "uninstall_driver.exe")
-DRIVER_NAME = "uninstall_driver.exe"
 
 
 def install_dir(folder_name="ZTA470"):
-    return r"C:\Program Files" + "\\" + folder_name
+    return harness.PROGRAM_FILES + "\\" + folder_name
 
 
 def service_calls(session):
@@ -44,13 +40,6 @@ def install(session, folder_name="ZTA470"):
     return install_dir(folder_name)
 
 
-def place_driver(session, folder):
-    """Copies the uninstall driver into a folder (usually {install}\\Uninstall,
-    beside the installed setup.exe and setup.ini); returns its Windows path."""
-    shutil.copy(DRIVER, session.host_path(folder))
-    return folder + "\\" + DRIVER_NAME
-
-
 def output_of(session, argv, timeout=120):
     """Runs a Windows program to its end and returns its output. The output
     goes to a file, not a pipe: a process it starts (a script, Wine's desktop)
@@ -62,19 +51,37 @@ def output_of(session, argv, timeout=120):
         return output.read()
 
 
-def run_driver(session, driver_path):
-    """Runs the uninstall as the uninstaller would; returns its report,
-    e.g. {"uninstall": "ran", "script": "started"}."""
-    text = output_of(session, [driver_path])
-    report = dict(part.split("=", 1) for part in text.split() if "=" in part)
-    if "uninstall" not in report:
-        raise AssertionError(f"no report from the driver: {text!r}")
-    return report
+def uninstall_from(session, setup_folder, folder_name="ZTA470", script_wait=10):
+    """Runs "{setup_folder}\\setup.exe" delpkg and clicks its wizard through to
+    Finish, as an administrator does; returns what it did as seen from
+    outside: {"uninstall": "ran" or "refused", "script": "started" or "none"}.
+    The procedure ran when the uninstaller ended with 0 (it ends with 1603
+    when it refused the configuration); the script started when it shows up
+    in the install folder or the temporary folder, or when it has already
+    taken the uninstaller away, within script_wait seconds of the end."""
+    run = wizard.Wizard(session, f'"{setup_folder}\\setup.exe" delpkg')
+    try:
+        ready = wizard.snapshot(session)
+        if ready is None:
+            raise AssertionError(f"no uninstall wizard from {setup_folder}")
+        _samples, finished = wizard.run_work(session, ready)
+        wizard.click_control(session, finished, wizard.FINISH)
+        code = run.exit_code()
+    finally:
+        run.end()
+    if code not in (0, 1603):
+        raise AssertionError(f"the uninstaller ended with {code}")
+    temp = "C:\\users\\" + installation.windows_user(session) + "\\Temp"
+    scripts = [session.host_path(script_path(folder_name)), session.host_path(temp + "\\" + SCRIPT_NAME)]
+    uninstaller = session.host_path(setup_folder + "\\setup.exe")
+    started = harness.wait_for(lambda: any(os.path.exists(script) for script in scripts)
+                               or not os.path.exists(uninstaller), timeout=script_wait, interval=0.2)
+    return {"uninstall": "ran" if code == 0 else "refused", "script": "started" if started else "none"}
 
 
 def uninstall(session, folder="ZTA470"):
-    """The uninstall from the installation's own Uninstall folder."""
-    return run_driver(session, place_driver(session, install_dir(folder) + r"\Uninstall"))
+    """The uninstall by the installation's own uninstaller."""
+    return uninstall_from(session, install_dir(folder) + r"\Uninstall", folder)
 
 
 def script_path(folder_name="ZTA470"):
@@ -161,7 +168,7 @@ def registry_tree(session, keys):
     ("key" or "key : name REG_TYPE data")."""
     entries = set()
     for key in keys:
-        result = session.run(["reg", "query", key, "/s"], timeout=300)
+        result = session.run(["reg", "query", key, "/s", harness.REG_VIEW], timeout=300)
         current = key
         for line in result.stdout.splitlines():
             if not line.strip():

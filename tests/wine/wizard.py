@@ -1,6 +1,6 @@
 """Helpers of the wizard tests: start setup.exe with a window, read what the
 wizard shows through the wizardprobe test probe, drive it with real mouse
-clicks (xdotool) on the test's own display and grab the screen."""
+clicks and key presses (xdotool) on the test's own display and grab the screen."""
 
 import os
 import re
@@ -24,12 +24,13 @@ WM_COMMAND = 0x0111
 WM_TIMER = 0x0113
 WM_SETUP_PROGRESS = 0x0464
 
-UNINSTALL_KEY = r"HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\ZTA470"
-INSTALL_DIR = r"C:\Program Files\ZTA470"
+UNINSTALL_KEY = harness.SOFTWARE + r"\Microsoft\Windows\CurrentVersion\Uninstall\ZTA470"
+INSTALL_DIR = harness.PROGRAM_FILES + r"\ZTA470"
 
 _CHILD = re.compile(r"child id=(-?\d+) class=(\S+) visible=(\d) enabled=(\d) x=(-?\d+) y=(-?\d+) "
-                    r"w=(\d+) h=(\d+) style=0x([0-9A-F]+)(?: pos=(\d+))? text=(.*)$")
-_WIZARD = re.compile(r"wizard x=(-?\d+) y=(-?\d+) w=(\d+) h=(\d+) visible=(\d) region=(\w+) title=(.*)$")
+                    r"w=(\d+) h=(\d+) style=0x([0-9A-F]+)(?: check=(\d+))?(?: pos=(\d+))? text=(.*)$")
+_WIZARD = re.compile(r"wizard x=(-?\d+) y=(-?\d+) w=(\d+) h=(\d+) visible=(\d) region=(\w+) focus=(-?\d+) "
+                     r"title=(.*)$")
 
 
 class Control:
@@ -40,8 +41,9 @@ class Control:
         self.enabled = match.group(4) == "1"
         self.x, self.y, self.w, self.h = (int(match.group(i)) for i in range(5, 9))
         self.style = int(match.group(9), 16)
-        self.pos = int(match.group(10)) if match.group(10) is not None else None
-        self.text = match.group(11).replace("\\n", "\n").replace("\\r", "\r")
+        self.check = int(match.group(10)) if match.group(10) is not None else None
+        self.pos = int(match.group(11)) if match.group(11) is not None else None
+        self.text = match.group(12).replace("\\n", "\n").replace("\\r", "\r")
 
     def centre(self):
         return self.x + self.w // 2, self.y + self.h // 2
@@ -59,7 +61,8 @@ class Snapshot:
                 self.x, self.y, self.w, self.h = (int(match.group(i)) for i in range(1, 5))
                 self.visible = match.group(5) == "1"
                 self.region = match.group(6)
-                self.title = match.group(7)
+                self.focus = int(match.group(7))
+                self.title = match.group(8)
                 self.window = True
                 continue
             match = _CHILD.match(line)
@@ -209,6 +212,23 @@ def click(session, x, y, repeat=1):
 def click_control(session, view, control_id, repeat=1):
     x, y = view[control_id].centre()
     click(session, x, y, repeat)
+
+
+def keyboard_to_wizard(session):
+    """Gives the wizard's window the display's keyboard focus, as a window
+    manager does for a new window; the pointer waits outside the wizard, so
+    that only keys drive it."""
+    xdotool(session, "mousemove", 5, 5)
+    window = wait_for_setup_window(session)
+    xdotool(session, "windowfocus", "--sync", window.split()[0])
+
+
+def press(session, *keys):
+    """Real key presses (xdotool names: Tab, shift+Tab, Return, space, Escape,
+    alt+F4), one after the other, to the window with the keyboard focus."""
+    for key in keys:
+        xdotool(session, "key", key)
+        time.sleep(0.2)
 
 
 def drag(session, start, end):

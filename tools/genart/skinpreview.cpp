@@ -23,7 +23,6 @@
 #include "win/GdiObject.h"
 #include "win/PointFont.h"
 #include "win/ProgressCtrl.h"
-#include "win/ResourceModule.h"
 
 namespace {
 
@@ -32,6 +31,7 @@ const COLORREF kDesktop = RGB(58, 110, 165);
 
 HBITMAP g_skin = nullptr;
 HFONT g_dialogFont = nullptr;
+HMODULE g_setup = nullptr;  // the built setup.exe, whose pictures the buttons show
 
 LRESULT CALLBACK WizardProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -51,7 +51,7 @@ LRESULT CALLBACK WizardProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
                                              : reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem;
         LRESULT result = 0;
         win::SubclassedWindow* owner = win::SubclassedWindow::FromHandle(control);
-        if (owner != nullptr && owner->OnChildNotify(message, wParam, lParam, &result))
+        if (owner != nullptr && owner->OnChildNotify(message, wParam, lParam, result))
             return result;
         break;
     }
@@ -112,9 +112,9 @@ private:
     CBmpBtnCtrl& Button(int id, const wchar_t* text, DWORD style, int x, int y, std::vector<UINT> ids, bool disabled,
                         int width = 80)
     {
+        // Created with setup.exe's module, so the button loads its faces from there.
         HWND hWnd = ::CreateWindowExW(0, L"BUTTON", text, WS_CHILD | WS_VISIBLE | style, x, y, width, 20, m_hWnd,
-                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                      ::GetModuleHandleW(nullptr), nullptr);
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), g_setup, nullptr);
         m_buttons.push_back(std::make_unique<CBmpBtnCtrl>());
         CBmpBtnCtrl& button = *m_buttons.back();
         button.SubclassWindow(hWnd);
@@ -185,13 +185,12 @@ int wmain(int argc, wchar_t** argv)
         std::fwprintf(stderr, L"usage: skinpreview SETUP_EXE OUT_BMP\n");
         return 2;
     }
-    HMODULE setup = ::LoadLibraryExW(argv[1], nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    if (setup == nullptr) {
+    g_setup = ::LoadLibraryExW(argv[1], nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (g_setup == nullptr) {
         std::fwprintf(stderr, L"cannot load %ls\n", argv[1]);
         return 1;
     }
-    win::SetResourceModule(setup);
-    g_skin = ::LoadBitmapW(setup, MAKEINTRESOURCEW(IDB_SKIN));
+    g_skin = ::LoadBitmapW(g_setup, MAKEINTRESOURCEW(IDB_SKIN));
     g_dialogFont = win::CreatePointFont(90, L"System");
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_PROGRESS_CLASS};
     ::InitCommonControlsEx(&controls);

@@ -11,10 +11,11 @@
 //                                         COUNT times back to back (default once)
 //   wizardprobe strings LIBRARY           the language library's strings 1 to 20
 //
-// A dump is a line "wizard x= y= w= h= visible= region= title=..." and a line
-// "child id= class= visible= enabled= x= y= w= h= style= pos= text=..." for each
-// control (screen coordinates; pos only for the progress bar). Line breaks in
-// texts are written as \r and \n.
+// A dump is a line "wizard x= y= w= h= visible= region= focus= title=..." and a
+// line "child id= class= visible= enabled= x= y= w= h= style= check= pos= text=..."
+// for each control (screen coordinates; focus is the id of the control with the
+// keyboard focus, 0 for none; check, BM_GETCHECK, only for buttons; pos only
+// for the progress bar). Line breaks in texts are written as \r and \n.
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
@@ -117,6 +118,12 @@ BOOL CALLBACK DumpChild(HWND hWnd, LPARAM /*lParam*/)
                   rect.top, rect.right - rect.left, rect.bottom - rect.top,
                   static_cast<unsigned long>(::GetWindowLongW(hWnd, GWL_STYLE)));
     std::wstring record = line;
+    if (std::wcscmp(className, L"Button") == 0) {
+        DWORD_PTR check = 0;
+        ::SendMessageTimeoutW(hWnd, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 5000, &check);
+        std::swprintf(line, 512, L" check=%d", static_cast<int>(check));
+        record += line;
+    }
     if (id == kProgressId) {
         DWORD_PTR position = 0;
         ::SendMessageTimeoutW(hWnd, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 5000, &position);
@@ -128,14 +135,25 @@ BOOL CALLBACK DumpChild(HWND hWnd, LPARAM /*lParam*/)
     return TRUE;
 }
 
+// The control of the wizard that has the keyboard focus, as its thread sees it.
+int FocusedControlId(HWND wizard)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(wizard, nullptr), &info) || info.hwndFocus == nullptr ||
+        ::GetParent(info.hwndFocus) != wizard)
+        return 0;
+    return ::GetDlgCtrlID(info.hwndFocus);
+}
+
 void Dump(HWND wizard)
 {
     RECT rect = {};
     ::GetWindowRect(wizard, &rect);
     wchar_t line[256] = {};
-    std::swprintf(line, 256, L"wizard x=%ld y=%ld w=%ld h=%ld visible=%d region=%ls title=", rect.left, rect.top,
-                  rect.right - rect.left, rect.bottom - rect.top, ::IsWindowVisible(wizard) ? 1 : 0,
-                  RegionKind(wizard));
+    std::swprintf(line, 256, L"wizard x=%ld y=%ld w=%ld h=%ld visible=%d region=%ls focus=%d title=", rect.left,
+                  rect.top, rect.right - rect.left, rect.bottom - rect.top, ::IsWindowVisible(wizard) ? 1 : 0,
+                  RegionKind(wizard), FocusedControlId(wizard));
     PrintUtf8(line + WindowText(wizard) + L"\n");
     ::EnumChildWindows(wizard, &DumpChild, 0);
     std::fflush(stdout);

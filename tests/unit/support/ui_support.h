@@ -105,12 +105,13 @@ public:
 
     HWND Handle() const { return m_hWnd; }
 
+    // A child created with the given module loads its resources from it, as a
+    // dialog's controls do from the template's module.
     HWND AddChild(const wchar_t* className, const wchar_t* text, DWORD style, int id, int x, int y, int width,
-                  int height) const
+                  int height, HINSTANCE module = ::GetModuleHandleW(nullptr)) const
     {
         return ::CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, m_hWnd,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr),
-                                 nullptr);
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), module, nullptr);
     }
 
     std::vector<WPARAM> commands;  // wParam of each WM_COMMAND that reached the parent
@@ -130,7 +131,7 @@ private:
         if (control != nullptr) {
             LRESULT result = 0;
             win::SubclassedWindow* owner = win::SubclassedWindow::FromHandle(control);
-            if (owner != nullptr && owner->OnChildNotify(message, wParam, lParam, &result))
+            if (owner != nullptr && owner->OnChildNotify(message, wParam, lParam, result))
                 return result;
             if (self != nullptr && message == WM_COMMAND)
                 self->commands.push_back(wParam);

@@ -1,4 +1,4 @@
-#include "app/PathText.h"
+#include "core/PathText.h"
 
 #include <cwchar>
 

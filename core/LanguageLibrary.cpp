@@ -1,22 +1,14 @@
-#include "app/LanguageLibrary.h"
+#include "core/LanguageLibrary.h"
 
 #include <cwchar>
 
-#include "app/PathText.h"
-#include "engine/FileOperations.h"
+#include "core/FileOperations.h"
+#include "core/KernelFunction.h"
+#include "core/PathText.h"
 
 namespace {
 
 using GetUILanguageFunction = LANGID(WINAPI*)();
-
-GetUILanguageFunction FindKernelFunction(const char* name)
-{
-    HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
-    if (kernel == nullptr)
-        return nullptr;
-    return reinterpret_cast<GetUILanguageFunction>(
-        reinterpret_cast<void*>(::GetProcAddress(kernel, name)));
-}
 
 }  // namespace
 
@@ -48,11 +40,11 @@ HMODULE TryLoadLanguageLibrary(const wchar_t* modulePath, LANGID languageId)
 HMODULE LoadLanguageLibrary(const wchar_t* modulePath)
 {
     HMODULE library = nullptr;
-    GetUILanguageFunction userUILanguage = FindKernelFunction("GetUserDefaultUILanguage");
+    GetUILanguageFunction userUILanguage = FindKernelFunction<GetUILanguageFunction>("GetUserDefaultUILanguage");
     if (userUILanguage != nullptr) {
         library = TryLoadLanguageLibrary(modulePath, userUILanguage());
         if (library == nullptr) {
-            GetUILanguageFunction systemUILanguage = FindKernelFunction("GetSystemDefaultUILanguage");
+            GetUILanguageFunction systemUILanguage = FindKernelFunction<GetUILanguageFunction>("GetSystemDefaultUILanguage");
             if (systemUILanguage != nullptr)
                 library = TryLoadLanguageLibrary(modulePath, systemUILanguage());
         }

@@ -1,4 +1,7 @@
-#include "app/PlatformProbes.h"
+#include "core/PlatformProbes.h"
+
+#include "core/KernelFunction.h"
+#include "win/OwnedHandle.h"
 
 namespace {
 
@@ -7,40 +10,43 @@ using IsWow64ProcessFunction = BOOL(WINAPI*)(HANDLE, PBOOL);
 const wchar_t kCompatPersistedKey[] =
     L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Compatibility Assistant\\Persisted";
 
-}  // namespace
-
-BOOL IsRunningUnderWow64()
+bool IsRunningUnderWow64()
 {
-    HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
-    if (kernel == nullptr)
-        return FALSE;
-    auto isWow64Process = reinterpret_cast<IsWow64ProcessFunction>(
-        reinterpret_cast<void*>(::GetProcAddress(kernel, "IsWow64Process")));
+    const auto isWow64Process = FindKernelFunction<IsWow64ProcessFunction>("IsWow64Process");
     if (isWow64Process == nullptr)
-        return FALSE;
+        return false;
     // A failing call leaves the flag at FALSE, which is the answer then.
     BOOL isWow64 = FALSE;
     isWow64Process(::GetCurrentProcess(), &isWow64);
-    return isWow64;
+    return isWow64 != FALSE;
 }
 
-BOOL IsWindowsNT6()
+bool IsWindowsNT6()
 {
     OSVERSIONINFOW version = {};
     version.dwOSVersionInfoSize = sizeof(version);
     if (!::GetVersionExW(&version))
-        return FALSE;
+        return false;
     return version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion == 6;
+}
+
+}  // namespace
+
+PlatformFacts ProbePlatform()
+{
+    PlatformFacts facts;
+    facts.bIsWow64 = IsRunningUnderWow64();
+    facts.bIsNT6 = IsWindowsNT6();
+    return facts;
 }
 
 void MarkCompatPersisted(const wchar_t* programPath)
 {
-    HKEY key = nullptr;
+    win::RegistryKey key;
     if (::RegCreateKeyExW(HKEY_CURRENT_USER, kCompatPersistedKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                          KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+                          KEY_WRITE, nullptr, key.Receive(), nullptr) != ERROR_SUCCESS)
         return;  // no mark, and nothing to tell: the run goes on as before
     const DWORD persisted = 1;
-    ::RegSetValueExW(key, programPath, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&persisted),
+    ::RegSetValueExW(key.Get(), programPath, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&persisted),
                      sizeof(persisted));
-    ::RegCloseKey(key);
 }
