@@ -12,7 +12,7 @@ every figure reads as a ratio to that peer:
   Wine takes to start a program that does nothing the same way.
 
 A benchmark, not a test: it prints and asserts nothing. Timings are taken for
-the builds this machine's Wine can run.
+the builds this machine's Wine can run (x86 under WoW64, through winerun).
 
     release_bench.py [--runs N]     (default 7)
 """
@@ -32,7 +32,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import nsis_peer  # noqa: E402
 from peimage import PeImage  # noqa: E402
-from winerun import WineSession  # noqa: E402
+from winerun import WineSession, x86_unavailable_reason  # noqa: E402
 
 ARCHES = ("x86", "x64")
 BENCH = os.path.join(REPO, "build", "bench")
@@ -161,7 +161,7 @@ def timed_first_window(session, program):
         process.wait(timeout=60)
 
 
-def medians(runs, measures):
+def medians(arch, runs, measures):
     """Median seconds of each measure(session), every run in a fresh prefix
     copy. The measures take turns, so that a machine busier at one moment
     than at another weighs on all of them alike. A run that fails is told and
@@ -169,7 +169,7 @@ def medians(runs, measures):
     times = [[] for _ in measures]
     for _ in range(runs):
         for index, measure in enumerate(measures):
-            with WineSession(display=True) as session:
+            with WineSession(display=True, arch=arch) as session:
                 try:
                     times[index].append(measure(session))
                 except (RuntimeError, subprocess.SubprocessError) as failure:
@@ -177,20 +177,21 @@ def medians(runs, measures):
     return [statistics.median(found) if found else None for found in times]
 
 
-def can_run(do_nothing):
-    try:
-        with WineSession() as session:
-            return subprocess.run(["wine", do_nothing], env=session.env, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL, timeout=120).returncode == DO_NOTHING_EXIT_CODE
-    except (OSError, subprocess.SubprocessError):
-        return False
+def why_not_runnable(arch, do_nothing):
+    """None when Wine here runs programs of the build; else why not."""
+    if arch == "x86" and x86_unavailable_reason():
+        return x86_unavailable_reason()
+    with WineSession(arch=arch) as session:
+        code = subprocess.run(["wine", do_nothing], env=session.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, timeout=120).returncode
+    return None if code == DO_NOTHING_EXIT_CODE else f"a program that does nothing ended with {code}"
 
 
 def print_timings(arch, runs, floor_program, cases):
     floor_run = lambda session: timed_run(session, [WineSession.windows_path(floor_program)],
                                           DO_NOTHING_EXIT_CODE)
     measures = [floor_run] + [measure for _, ours, theirs in cases for measure in (ours, theirs)]
-    floor, *results = medians(runs, measures)
+    floor, *results = medians(arch, runs, measures)
     print(f"\nTime, {arch}: seconds, median of {runs} runs each in a fresh prefix copy")
     if floor is None:
         print("  not measured: the program that does nothing did not run")
@@ -237,8 +238,9 @@ def main():
         print_sizes(arch, os.path.join(dists[arch]["sample"], "setup.exe"), peers[arch]["sample"])
 
     for arch in ARCHES:
-        if not can_run(floors[arch]):
-            print(f"\nTime, {arch}: not measured, Wine here cannot run {arch} programs")
+        reason = why_not_runnable(arch, floors[arch])
+        if reason:
+            print(f"\nTime, {arch}: not measured, Wine here cannot run {arch} programs: {reason}")
             continue
         large = make_dist(arch, large_payload(arch), os.path.join(BENCH, arch, f"dist-x{LARGE_FACTOR}"))
         dists[arch]["large"] = large
