@@ -7,9 +7,9 @@ every figure reads as a ratio to that peer:
   unwind data, data, imports, relocations, resources and the largest of them)
   beside the peer's installer stub;
 - the silent install of the sample distribution and of one whose payload is a
-  hundred times larger, and the time from start to the first window, each the
-  median over several runs in a fresh copy of a Wine prefix, above the time
-  Wine takes to start a program that does nothing the same way.
+  hundred times larger, above the time Wine takes to start a program that does
+  nothing the same way, and the time from the start to the first window; each
+  the median over several runs in a fresh copy of a Wine prefix.
 
 A benchmark, not a test: it prints and asserts nothing. Timings are taken for
 the builds this machine's Wine can run (x86 under WoW64, through winerun).
@@ -197,15 +197,18 @@ def print_timings(arch, runs, floor_program, cases):
         print("  not measured: the program that does nothing did not run")
         return
     print(f"  floor: Wine starting a program that does nothing: {floor:.3f}")
-    print(f"  {'above the floor':50} {'setup.exe':>10} {'NSIS':>10}  ratio")
+    print(f"  {'':60} {'setup.exe':>10} {'NSIS':>10}  ratio")
     for index, (label, _, _) in enumerate(cases):
         ours_time, their_time = results[2 * index], results[2 * index + 1]
         if ours_time is None or their_time is None:
-            print(f"  {label:50} not measured")
+            print(f"  {label:60} not measured")
             continue
-        ours_time -= floor
-        their_time -= floor
-        print(f"  {label:50} {ours_time:>10.3f} {their_time:>10.3f} {ratio(ours_time, their_time)}")
+        # The floor is a whole run, start to end; a first window comes before
+        # any end, so that time is shown from the start.
+        if label.startswith("silent install"):
+            ours_time -= floor
+            their_time -= floor
+        print(f"  {label:60} {ours_time:>10.3f} {their_time:>10.3f} {ratio(ours_time, their_time)}")
 
 
 def silent(setup):
@@ -250,11 +253,11 @@ def main():
         large_size = folder_size(os.path.join(large, "Application"))
         setup = {kind: os.path.join(dist, "setup.exe") for kind, dist in dists[arch].items()}
         print_timings(arch, options.runs, floors[arch], [
-            (f"silent install, sample payload ({sample_size / 1e6:.1f} MB)",
+            (f"silent install, sample payload ({sample_size / 1e6:.1f} MB), above the floor",
              silent(setup["sample"]), nsis_silent(peers[arch]["sample"])),
-            (f"silent install, payload x{LARGE_FACTOR} ({large_size / 1e6:.0f} MB)",
+            (f"silent install, x{LARGE_FACTOR} payload ({large_size / 1e6:.0f} MB), above the floor",
              silent(setup["large"]), nsis_silent(peers[arch]["large"])),
-            ("start to the first window", first_window(setup["sample"]), first_window(peers[arch]["sample"])),
+            ("start to the first window, from the start", first_window(setup["sample"]), first_window(peers[arch]["sample"])),
         ])
 
 
