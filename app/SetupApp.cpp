@@ -1,10 +1,15 @@
 #include "app/SetupApp.h"
 
+#include <string>
+
 #include "app/ExitCodes.h"
+#include "app/HelpText.h"
+#include "app/RunStartLog.h"
 #include "app/SetupCommandLineInfo.h"
 #include "core/LanguageLibrary.h"
 #include "core/PathText.h"
 #include "core/PlatformProbes.h"
+#include "core/RunLogFile.h"
 #include "core/SetupConfig.h"
 #include "engine/FailWarning.h"
 #include "engine/SilentInstall.h"
@@ -34,6 +39,40 @@ int ExitCodeOf(INT_PTR modalResult, WorkOutcome outcome)
 
 bool CSetupApp::InitInstance()
 {
+    CSetupCommandLineInfo commandLine;
+    win::ParseCommandLine(commandLine);
+
+    wchar_t programPath[MAX_PATH] = {};
+    const DWORD length = ::GetModuleFileNameW(nullptr, programPath, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        OpenLog(commandLine.m_strLogPath.c_str(), kDefaultAppName);
+        m_log.Line(L"The path of the running program is too long: nothing is done");
+        SetExitCode(kExitInstallFailure);  // a cut path would name another program
+        return false;
+    }
+    wchar_t setupDir[MAX_PATH] = {};
+    GetPathDirectory(programPath, setupDir);
+    // The compatibility mark names the program by its lower-cased path.
+    wchar_t modulePath[MAX_PATH] = {};
+    ComposeText(modulePath, {programPath});
+    LowerCaseAsciiInPlace(modulePath);
+
+    // Everything up to here only reads: a run that ends below as a second
+    // copy still leaves a log that tells why.
+    const PlatformFacts platform = ProbePlatform();
+    SetupConfig config;
+    const bool configRead = ReadSetupConfig(setupDir, platform, config);
+    OpenLog(commandLine.m_strLogPath.c_str(), config.szAppName);
+    m_run.emplace(setupDir, platform, config, configRead, m_log);
+    LogRunStart(*m_run, programPath);
+
+    if (commandLine.m_bHelp) {
+        m_log.Line(L"Course: help");
+        ShowRunBox(*m_run, kHelpCaption, kHelpText, MB_ICONINFORMATION);
+        SetExitCode(kExitSuccess);
+        return false;
+    }
+
     win::KernelObject running(::OpenMutexW(MUTEX_ALL_ACCESS, FALSE, kSingleInstanceMutex));
     if (!running.IsNull()) {
         SetExitCode(kExitAlreadyRunning);
@@ -48,41 +87,31 @@ bool CSetupApp::InitInstance()
         return false;
     }
 
-    wchar_t programPath[MAX_PATH] = {};
-    const DWORD length = ::GetModuleFileNameW(nullptr, programPath, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) {
-        SetExitCode(kExitInstallFailure);  // a cut path would name another program
-        return false;
-    }
-    wchar_t setupDir[MAX_PATH] = {};
-    GetPathDirectory(programPath, setupDir);
-    // The compatibility mark names the program by its lower-cased path.
-    wchar_t modulePath[MAX_PATH] = {};
-    ComposeText(modulePath, {programPath});
-    LowerCaseAsciiInPlace(modulePath);
-
-    CSetupCommandLineInfo commandLine;
-    win::ParseCommandLine(commandLine);
-
-    const PlatformFacts platform = ProbePlatform();
     if (platform.bIsNT6)
         MarkCompatPersisted(modulePath);
 
-    SetupConfig config;
-    const bool configRead = ReadSetupConfig(setupDir, platform, config);
-    m_run.emplace(setupDir, platform, config, configRead, m_log);
-
+    // "SilentDel" wins over "delpkg" and "s": the uninstall without any
+    // window, which needs no language library.
+    if (commandLine.m_bSilentDel) {
+        m_log.Line(L"Course: silent uninstall");
+        m_uninstall.emplace(*m_run);
+        SetExitCode(m_uninstall->RunProcedure() ? kExitSuccess : kExitInstallFailure);
+        return false;
+    }
     if (commandLine.m_nParams >= 1) {
         if (commandLine.m_bDelPkg) {
             m_uninstall.emplace(*m_run);
         } else if (commandLine.m_bSilent) {
+            m_log.Line(L"Course: silent install");
             SetExitCode(SilentInstall(*m_run) ? kExitSuccess : kExitInstallFailure);
             return false;
         }
     }
+    m_log.Line(m_uninstall ? L"Course: uninstall wizard" : L"Course: install wizard");
 
     wchar_t libraryPath[MAX_PATH] = {};
     m_languageLibrary.Reset(LoadLanguageLibrary(programPath, libraryPath));
+    LogLanguageLibrary(*m_run, m_languageLibrary.Get(), libraryPath);
     if (m_languageLibrary.IsNull()) {
         ShowLanguageLibraryWarning(*m_run, libraryPath);
         SetExitCode(kExitInstallFailure);
@@ -96,7 +125,7 @@ bool CSetupApp::InitInstance()
         ShowFailWarning(*m_run, kFailShowWizard);
     SetExitCode(ExitCodeOf(result, wizard.Outcome()));
     if (result == IDOK && wizard.LaunchRequested())
-        LaunchInstalledApplication(m_run->Config());
+        LaunchInstalledApplication(*m_run);
     return false;
 }
 
@@ -110,5 +139,19 @@ int CSetupApp::ExitInstance()
     m_languageLibrary.Reset();
     if (m_uninstall)
         m_uninstall->RemoveUninstaller();
+    const int exitCode = ExitCode();
+    m_log.Line(L"Run ended with exit code " + std::to_wstring(exitCode) + L": " + ExitCodeMeaning(exitCode));
     return win::Application::ExitInstance();
+}
+
+void CSetupApp::OpenLog(const wchar_t* givenPath, const wchar_t* productName)
+{
+    if (OpenRunLog(m_log, givenPath, productName))
+        return;
+    // A log that cannot go where it was asked to is still worth having where
+    // the administrator looks next.
+    const DWORD error = ::GetLastError();
+    if (givenPath[0] != L'\0' && OpenRunLog(m_log, nullptr, productName))
+        m_log.Line(std::wstring(L"The log could not be opened at ") + givenPath + L" (" + CRunLog::ErrorText(error) +
+                   L"), so it is here");
 }

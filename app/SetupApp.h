@@ -20,6 +20,10 @@ protected:
     int ExitInstance() override;
 
 private:
+    // The run's log at givenPath (empty: the default place), named after
+    // productName; at the default place when givenPath cannot be opened.
+    void OpenLog(const wchar_t* givenPath, const wchar_t* productName);
+
     win::KernelObject m_mutex;
     CRunLog m_log;
     std::optional<CRunState> m_run;

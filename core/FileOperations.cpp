@@ -1,5 +1,7 @@
 #include "core/FileOperations.h"
 
+#include <string>
+
 #include "win/OwnedHandle.h"
 
 namespace {
@@ -60,4 +62,52 @@ bool RemoveFile(const wchar_t* path, DWORD& error)
         error = ::GetLastError();
     }
     return IsMissing(error);
+}
+
+bool MakeFolder(CRunLog& log, const wchar_t* path)
+{
+    if (::CreateDirectoryW(path, nullptr)) {
+        log.Result(std::wstring(L"Make folder ") + path, ERROR_SUCCESS);
+        return true;
+    }
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_ALREADY_EXISTS) {
+        log.Line(std::wstring(L"Make folder ") + path + L": there already");
+        return true;
+    }
+    log.Result(std::wstring(L"Make folder ") + path, error);
+    return false;
+}
+
+bool DeleteFileLogged(CRunLog& log, const wchar_t* path)
+{
+    DWORD error = ERROR_SUCCESS;
+    if (!RemoveFile(path, error)) {
+        log.Result(std::wstring(L"Delete ") + path, error);
+        return false;
+    }
+    if (IsMissing(error))
+        log.Line(std::wstring(L"Delete ") + path + L": not there");
+    else
+        log.Result(std::wstring(L"Delete ") + path, ERROR_SUCCESS);
+    return true;
+}
+
+bool RemoveEmptyFolder(CRunLog& log, const wchar_t* path)
+{
+    if (::RemoveDirectoryW(path)) {
+        log.Result(std::wstring(L"Remove folder ") + path, ERROR_SUCCESS);
+        return true;
+    }
+    const DWORD error = ::GetLastError();
+    if (IsMissing(error)) {
+        log.Line(std::wstring(L"Remove folder ") + path + L": not there");
+        return true;
+    }
+    if (error == ERROR_DIR_NOT_EMPTY) {
+        log.Line(std::wstring(L"Remove folder ") + path + L": kept, it holds other files");
+        return false;
+    }
+    log.Result(std::wstring(L"Remove folder ") + path, error);
+    return false;
 }

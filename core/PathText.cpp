@@ -54,3 +54,12 @@ bool EqualsIgnoringAsciiCase(const wchar_t* left, const wchar_t* right)
     }
     return *left == *right;
 }
+
+bool StartsWithIgnoringAsciiCase(const wchar_t* text, const wchar_t* prefix)
+{
+    for (; *prefix != L'\0'; ++text, ++prefix) {
+        if (*text == L'\0' || LowerAscii(*text) != LowerAscii(*prefix))
+            return false;
+    }
+    return true;
+}

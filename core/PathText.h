@@ -28,3 +28,6 @@ void LowerCaseAsciiInPlace(wchar_t* text);
 
 // Compares whole texts, ignoring case for the letters A to Z only.
 bool EqualsIgnoringAsciiCase(const wchar_t* left, const wchar_t* right);
+
+// True when text begins with prefix, ignoring case for the letters A to Z only.
+bool StartsWithIgnoringAsciiCase(const wchar_t* text, const wchar_t* prefix);

@@ -21,32 +21,44 @@ bool IsRunningUnderWow64()
     return isWow64 != FALSE;
 }
 
-bool IsWindowsNT6()
-{
-    OSVERSIONINFOW version = {};
-    version.dwOSVersionInfoSize = sizeof(version);
-    if (!::GetVersionExW(&version))
-        return false;
-    return version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion == 6;
-}
-
 }  // namespace
 
 PlatformFacts ProbePlatform()
 {
     PlatformFacts facts;
     facts.bIsWow64 = IsRunningUnderWow64();
-    facts.bIsNT6 = IsWindowsNT6();
+    OSVERSIONINFOW version = {};
+    version.dwOSVersionInfoSize = sizeof(version);
+    // A system that does not answer is not NT 6.x.
+    if (::GetVersionExW(&version)) {
+        facts.bIsNT6 = version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion == 6;
+        facts.nVersionMajor = version.dwMajorVersion;
+        facts.nVersionMinor = version.dwMinorVersion;
+        facts.nVersionBuild = version.dwBuildNumber;
+    }
+    facts.bWindowStationVisible = HasVisibleWindowStation();
     return facts;
 }
 
-void MarkCompatPersisted(const wchar_t* programPath)
+bool HasVisibleWindowStation()
+{
+    HWINSTA station = ::GetProcessWindowStation();
+    if (station == nullptr)
+        return false;
+    USEROBJECTFLAGS flags = {};
+    DWORD needed = 0;
+    if (!::GetUserObjectInformationW(station, UOI_FLAGS, &flags, sizeof(flags), &needed))
+        return false;
+    return (flags.dwFlags & WSF_VISIBLE) != 0;
+}
+
+bool MarkCompatPersisted(const wchar_t* programPath)
 {
     win::RegistryKey key;
     if (::RegCreateKeyExW(HKEY_CURRENT_USER, kCompatPersistedKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
                           KEY_WRITE, nullptr, key.Receive(), nullptr) != ERROR_SUCCESS)
-        return;  // no mark, and nothing to tell: the run goes on as before
+        return false;  // no mark: the run goes on as before
     const DWORD persisted = 1;
-    ::RegSetValueExW(key.Get(), programPath, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&persisted),
-                     sizeof(persisted));
+    return ::RegSetValueExW(key.Get(), programPath, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&persisted),
+                            sizeof(persisted)) == ERROR_SUCCESS;
 }

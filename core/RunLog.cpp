@@ -1,14 +1,28 @@
 #include "core/RunLog.h"
 
+#include <cwchar>
 #include <utility>
 
-bool CRunLog::Open(const wchar_t* path)
+bool CRunLog::OpenAppending(const wchar_t* path)
 {
+    return Open(path, OPEN_ALWAYS);
+}
+
+bool CRunLog::OpenNew(const wchar_t* path)
+{
+    return Open(path, CREATE_NEW);
+}
+
+bool CRunLog::Open(const wchar_t* path, DWORD disposition)
+{
+    // Others may read the log while the run goes on, and another run given
+    // the same path may append to it.
     win::File file(::CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                 disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.IsNull())
         return false;
     m_file = std::move(file);
+    m_path = path;
     return true;
 }
 
@@ -16,7 +30,9 @@ void CRunLog::Line(const std::wstring& text)
 {
     if (m_file.IsNull())
         return;
-    const std::wstring line = text + L"\r\n";
+    SYSTEMTIME now = {};
+    ::GetLocalTime(&now);
+    const std::wstring line = TimeStamp(now) + L"  " + text + L"\r\n";
     const int length = static_cast<int>(line.size());
     const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, line.data(), length, nullptr, 0, nullptr, nullptr);
     if (bytes <= 0)
@@ -26,4 +42,35 @@ void CRunLog::Line(const std::wstring& text)
     // A line that cannot be written is lost: the log must never stop the run.
     DWORD written = 0;
     ::WriteFile(m_file.Get(), encoded.data(), static_cast<DWORD>(encoded.size()), &written, nullptr);
+}
+
+void CRunLog::Result(const std::wstring& step, DWORD error)
+{
+    if (error == ERROR_SUCCESS)
+        Line(step + L": done");
+    else
+        Line(step + L": failed, " + ErrorText(error));
+}
+
+std::wstring CRunLog::ErrorText(DWORD error)
+{
+    std::wstring text = L"error " + std::to_wstring(error);
+    wchar_t message[512] = {};
+    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                          error, 0, message, 512, nullptr);
+    // The system's messages end in a line break, which would split the log's line.
+    std::wstring meaning(message, length);
+    while (!meaning.empty() && (meaning.back() == L'\n' || meaning.back() == L'\r' || meaning.back() == L' '))
+        meaning.pop_back();
+    if (!meaning.empty())
+        text += L": " + meaning;
+    return text;
+}
+
+std::wstring CRunLog::TimeStamp(const SYSTEMTIME& time)
+{
+    wchar_t stamp[32] = {};
+    std::swprintf(stamp, 32, L"%04u-%02u-%02u %02u:%02u:%02u.%03u", time.wYear, time.wMonth, time.wDay, time.wHour,
+                  time.wMinute, time.wSecond, time.wMilliseconds);
+    return stamp;
 }

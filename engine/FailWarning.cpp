@@ -1,16 +1,24 @@
 #include "engine/FailWarning.h"
 
-#include <windows.h>
-
 #include <string>
 
 #include "engine/WarningTexts.h"
 
+void ShowRunBox(const CRunState& run, const wchar_t* caption, const wchar_t* text, UINT icon)
+{
+    const std::wstring box = std::wstring(L"box \"") + caption + L"\": " + text;
+    if (!run.Platform().bWindowStationVisible) {
+        run.Log().Line(L"Not shown, the window station is not visible: " + box);
+        return;
+    }
+    run.Log().Line(L"Shown: " + box);
+    // The box has only an OK button: there is no answer to look at.
+    ::MessageBoxW(nullptr, text, caption, MB_OK | icon);
+}
+
 void ShowFailWarning(const CRunState& run, const wchar_t* text)
 {
-    run.Log().Line(text);
-    // The box has only an OK button: there is no answer to look at.
-    ::MessageBoxW(nullptr, text, kFailCaption, MB_OK | MB_ICONWARNING);
+    ShowRunBox(run, kFailCaption, text, MB_ICONWARNING);
 }
 
 void ShowFailWarning(const CRunState& run, std::initializer_list<const wchar_t*> parts)
@@ -30,6 +38,12 @@ void ShowRefusedNameWarning(const CRunState& run, const wchar_t* key, const wcha
 void ShowOverlongValueWarning(const CRunState& run, const wchar_t* key, const wchar_t* outcome)
 {
     ShowFailWarning(run, {kRefusedValueBefore, key, kOverlongValueAfter, outcome});
+}
+
+void ShowMissingFileWarning(const CRunState& run, const wchar_t* relativePath)
+{
+    ShowFailWarning(run, {kMissingFileBefore, run.SetupDir(), kMissingFileBetween, relativePath, kMissingFileAfter,
+                          kNothingInstalled});
 }
 
 void ShowLanguageLibraryWarning(const CRunState& run, const wchar_t* path)

@@ -17,14 +17,14 @@ constexpr DWORD kPauseAfterHelperMilliseconds = 1000;
 constexpr UINT kCloseWaitMilliseconds = 10000;
 
 // Starts "{installDir}\NorSrvSetup.exe" with one argument.
-bool RunServiceSetup(const wchar_t* installDir, const wchar_t* argument)
+bool RunServiceSetup(CRunLog& log, const wchar_t* installDir, const wchar_t* argument)
 {
-    return !StartInstalledProgram(installDir, kServiceSetupFileName, argument).IsNull();
+    return !StartInstalledProgram(log, installDir, kServiceSetupFileName, argument).IsNull();
 }
 
 }  // namespace
 
-win::KernelObject RunCommandLine(const wchar_t* commandLine)
+win::KernelObject RunCommandLine(CRunLog& log, const wchar_t* commandLine)
 {
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
@@ -34,14 +34,17 @@ win::KernelObject RunCommandLine(const wchar_t* commandLine)
     // CreateProcessW may write into the command line, so it gets a copy.
     std::wstring writable(commandLine);
     if (!::CreateProcessW(nullptr, &writable[0], nullptr, nullptr, FALSE, REALTIME_PRIORITY_CLASS, nullptr,
-                          nullptr, &startup, &process))
+                          nullptr, &startup, &process)) {
+        log.Result(std::wstring(L"Start ") + commandLine, ::GetLastError());
         return win::KernelObject();
+    }
+    log.Result(std::wstring(L"Start ") + commandLine, ERROR_SUCCESS);
     // Only the process is kept: the handle of its first thread goes at once.
     const win::KernelObject thread(process.hThread);
     return win::KernelObject(process.hProcess);
 }
 
-win::KernelObject StartInstalledProgram(const wchar_t* installDir, const wchar_t* fileName,
+win::KernelObject StartInstalledProgram(CRunLog& log, const wchar_t* installDir, const wchar_t* fileName,
                                         const wchar_t* argument)
 {
     // The path stands in quotes so that a stray program named after a part
@@ -51,24 +54,27 @@ win::KernelObject StartInstalledProgram(const wchar_t* installDir, const wchar_t
         argument == nullptr
             ? ComposeText(commandLine, {L"\"", installDir, L"\\", fileName, L"\""})
             : ComposeText(commandLine, {L"\"", installDir, L"\\", fileName, L"\" ", argument});
-    if (!composed)
-        return win::KernelObject();  // a cut path would name another program
-    return RunCommandLine(commandLine);
+    if (!composed) {
+        // A cut path would name another program.
+        log.Line(std::wstring(L"Not started, the command line is too long: ") + installDir + L"\\" + fileName);
+        return win::KernelObject();
+    }
+    return RunCommandLine(log, commandLine);
 }
 
-void TakeDownService(const wchar_t* installDir)
+void TakeDownService(CRunLog& log, const wchar_t* installDir)
 {
-    // A start that fails is not reported: an earlier installation may have
+    // A start that fails is only logged: an earlier installation may have
     // left no working service setup program, and the install goes on anyway.
-    RunServiceSetup(installDir, L"-k");
+    RunServiceSetup(log, installDir, L"-k");
     ::Sleep(kPauseAfterHelperMilliseconds);
-    RunServiceSetup(installDir, L"-u");
+    RunServiceSetup(log, installDir, L"-u");
     ::Sleep(kPauseAfterHelperMilliseconds);
 }
 
-bool InstallService(const wchar_t* installDir)
+bool InstallService(CRunLog& log, const wchar_t* installDir)
 {
-    return RunServiceSetup(installDir, L"-i");
+    return RunServiceSetup(log, installDir, L"-i");
 }
 
 namespace {
@@ -125,29 +131,46 @@ HWND FindApplicationWindow(const wchar_t* appName, const wchar_t* applicationPat
     return nullptr;
 }
 
-void SendCloseAndPause(HWND window)
+void SendCloseAndPause(CRunLog& log, HWND window, const wchar_t* appName)
 {
-    // Whether the window answered in time changes nothing: an application
-    // that hangs is left running, and copies over its files or their
-    // deletion may then fail, which the install and the uninstall count.
+    const std::wstring windowName = std::wstring(L"Application window \"") + appName + L"\"";
+    // Whether the window answered in time changes nothing but the log line:
+    // an application that hangs is left running, and copies over its files
+    // or their deletion may then fail, which the install and the uninstall
+    // count.
     DWORD_PTR answer = 0;
-    ::SendMessageTimeoutW(window, WM_CLOSE, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, kCloseWaitMilliseconds,
-                          &answer);
+    if (::SendMessageTimeoutW(window, WM_CLOSE, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, kCloseWaitMilliseconds,
+                              &answer) != 0) {
+        log.Line(windowName + L": closed (it handled WM_CLOSE)");
+    } else {
+        const DWORD error = ::GetLastError();
+        log.Line(windowName + L": not closed, WM_CLOSE not handled in time (" + CRunLog::ErrorText(error) + L")");
+    }
     ::Sleep(kPauseAfterHelperMilliseconds);
+}
+
+// The log line for no window to close.
+void LogNoWindow(CRunLog& log, const wchar_t* appName)
+{
+    log.Line(std::wstring(L"Application window \"") + appName + L"\": not found, nothing to close");
 }
 
 }  // namespace
 
-void CloseRunningApplication(const wchar_t* appName)
+void CloseRunningApplication(CRunLog& log, const wchar_t* appName)
 {
     HWND window = ::FindWindowW(nullptr, appName);
     if (window != nullptr)
-        SendCloseAndPause(window);
+        SendCloseAndPause(log, window, appName);
+    else
+        LogNoWindow(log, appName);
 }
 
 void CloseInstalledApplication(const wchar_t* appName, const wchar_t* applicationPath, CRunLog& log)
 {
     HWND window = FindApplicationWindow(appName, applicationPath, log);
     if (window != nullptr)
-        SendCloseAndPause(window);
+        SendCloseAndPause(log, window, appName);
+    else
+        LogNoWindow(log, appName);
 }

@@ -14,26 +14,28 @@ constexpr wchar_t kServiceSetupFileName[] = L"NorSrvSetup.exe";
 // characters and a short argument.
 constexpr size_t kCommandLineCapacity = MAX_PATH + 32;
 
+// Every start and every close request goes into the log with its result.
+
 // Starts a command line as a new process and returns its handle, empty when
 // it cannot be started. Nothing waits for the process.
-win::KernelObject RunCommandLine(const wchar_t* commandLine);
+win::KernelObject RunCommandLine(CRunLog& log, const wchar_t* commandLine);
 
 // Starts "{installDir}\{fileName}" (the path in quotes) with the argument, or
 // with none when it is null; empty when the command line does not fit or the
 // program cannot be started.
-win::KernelObject StartInstalledProgram(const wchar_t* installDir, const wchar_t* fileName,
+win::KernelObject StartInstalledProgram(CRunLog& log, const wchar_t* installDir, const wchar_t* fileName,
                                         const wchar_t* argument);
 
 // Runs "{installDir}\NorSrvSetup.exe" -k, then -u, pausing 1000 ms after each.
-void TakeDownService(const wchar_t* installDir);
+void TakeDownService(CRunLog& log, const wchar_t* installDir);
 
 // Runs "{installDir}\NorSrvSetup.exe" -i; true when the process was started.
-bool InstallService(const wchar_t* installDir);
+bool InstallService(CRunLog& log, const wchar_t* installDir);
 
 // Sends WM_CLOSE to the first top-level window titled appName, waiting a
 // bounded time for it to be handled, then pauses 1000 ms. Without such a
 // window it returns at once.
-void CloseRunningApplication(const wchar_t* appName);
+void CloseRunningApplication(CRunLog& log, const wchar_t* appName);
 
 // The same for the uninstall, which must close only its own application: the
 // first window titled appName whose process runs applicationPath. Where the

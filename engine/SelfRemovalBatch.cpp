@@ -4,7 +4,9 @@
 
 #include <cwchar>
 #include <initializer_list>
+#include <string>
 
+#include "core/FileOperations.h"
 #include "core/PathText.h"
 #include "win/OwnedHandle.h"
 
@@ -69,22 +71,24 @@ bool ConvertExactly(const std::wstring& text, UINT codePage, std::string& conver
     return true;
 }
 
-bool WriteWholeFile(const wchar_t* path, const std::string& bytes)
+// ERROR_SUCCESS, or the error that kept the whole text from the file.
+DWORD WriteWholeFile(const wchar_t* path, const std::string& bytes)
 {
     // The text already ends its lines in CR LF. CREATE_ALWAYS empties a
     // script left from an earlier run.
     win::File file(::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.IsNull())
-        return false;
+        return ::GetLastError();
     DWORD written = 0;
-    const bool complete =
-        ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-        written == bytes.size();
+    DWORD error = ERROR_SUCCESS;
+    if (!::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+        error = ::GetLastError();
+    else if (written != bytes.size())
+        error = ERROR_DISK_FULL;
     file.Reset();  // closed before it may be deleted
-    if (complete)
-        return true;
-    ::DeleteFileW(path);  // a cut script is never run; if it cannot go either, nothing starts it
-    return false;
+    if (error != ERROR_SUCCESS)
+        ::DeleteFileW(path);  // a cut script is never run; if it cannot go either, nothing starts it
+    return error;
 }
 
 }  // namespace
@@ -146,9 +150,10 @@ bool ComposeSelfRemovalScript(const wchar_t* installDir, const wchar_t* scriptPa
 bool WriteSelfRemovalBatch(const CRunState& run)
 {
     const wchar_t* installDir = run.Config().szInstallDir;
+    CRunLog& log = run.Log();
     wchar_t scriptPath[MAX_PATH] = {};
     if (!ComposeScriptPath(scriptPath)) {
-        run.Log().Line(L"no self-removal script: the temporary folder holds a percent sign or does not fit");
+        log.Line(L"Self-removal script not written: the temporary folder holds a percent sign or does not fit");
         return false;
     }
 
@@ -156,14 +161,15 @@ bool WriteSelfRemovalBatch(const CRunState& run)
     // starts as the OEM code page.
     std::string script;
     if (!ComposeSelfRemovalScript(installDir, scriptPath, ::GetOEMCP(), script)) {
-        run.Log().Line(std::wstring(L"no self-removal script: a path would not reach the command interpreter "
-                                    L"unchanged: ") + installDir);
+        log.Line(std::wstring(L"Self-removal script not written: a path would not reach the command interpreter "
+                              L"unchanged in code page ") + std::to_wstring(::GetOEMCP()) + L": " + installDir +
+                 L"; the Uninstall folder stays");
         return false;
     }
-    if (!WriteWholeFile(scriptPath, script)) {
-        run.Log().Line(std::wstring(L"no self-removal script: it cannot be written to ") + scriptPath);
+    const DWORD writeError = WriteWholeFile(scriptPath, script);
+    log.Result(std::wstring(L"Write self-removal script ") + scriptPath, writeError);
+    if (writeError != ERROR_SUCCESS)
         return false;
-    }
 
     // The script runs in the install folder's parent: a process keeps its
     // working folder from being removed, and the console host that serves
@@ -172,10 +178,14 @@ bool WriteSelfRemovalBatch(const CRunState& run)
     wchar_t workingDir[MAX_PATH] = {};
     GetPathDirectory(installDir, workingDir);
     const HINSTANCE started = ::ShellExecuteW(nullptr, L"open", scriptPath, nullptr, workingDir, SW_HIDE);
-    if (reinterpret_cast<INT_PTR>(started) > 32)
+    if (reinterpret_cast<INT_PTR>(started) > 32) {
+        log.Line(std::wstring(L"Start self-removal script ") + scriptPath + L": done");
         return true;
-    run.Log().Line(L"self-removal script not started, ShellExecuteW result " +
-                   std::to_wstring(reinterpret_cast<INT_PTR>(started)));
-    ::DeleteFileW(scriptPath);  // a script nothing runs would only be left behind
+    }
+    log.Line(std::wstring(L"Start self-removal script ") + scriptPath + L": failed, ShellExecuteW answered " +
+             std::to_wstring(reinterpret_cast<INT_PTR>(started)));
+    // A script nothing runs would only be left behind; if it cannot go either,
+    // nothing starts it.
+    DeleteFileLogged(log, scriptPath);
     return false;
 }

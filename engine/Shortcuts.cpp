@@ -83,7 +83,7 @@ public:
         return m_link->GetPath(target, MAX_PATH, nullptr, 0) == S_OK && target[0] != L'\0';
     }
 
-    bool Save(const wchar_t* linkPath) { return SUCCEEDED(m_file->Save(linkPath, TRUE)); }
+    HRESULT Save(const wchar_t* linkPath) { return m_file->Save(linkPath, TRUE); }
 
 private:
     IShellLinkW* m_link = nullptr;
@@ -116,12 +116,35 @@ bool ComposeGroupPaths(const wchar_t* groupName, const wchar_t* linkName, wchar_
            ComposeText(linkPath, {groupPath, L"\\", linkName, L".lnk"});
 }
 
+// Saves the link and logs it with what it points to.
+bool SaveLink(CRunLog& log, LinkObject& link, const wchar_t* linkPath, const wchar_t* targetPath,
+              const wchar_t* arguments)
+{
+    std::wstring step = std::wstring(L"Write link ") + linkPath + L" to " + targetPath;
+    if (arguments != nullptr)
+        step += std::wstring(L" ") + arguments;
+    const HRESULT saved = link.Save(linkPath);
+    // A failing save reports a Win32 error wrapped in its result.
+    log.Result(step, SUCCEEDED(saved) ? ERROR_SUCCESS : static_cast<DWORD>(HRESULT_CODE(saved)));
+    return SUCCEEDED(saved);
+}
+
+// A link that cannot even be prepared never gets a path; the log names it.
+bool RefuseLink(CRunLog& log, const wchar_t* linkName, const wchar_t* reason)
+{
+    log.Line(std::wstring(L"Link \"") + linkName + L"\" not written: " + reason);
+    return false;
+}
+
 // Deletes the link file only when it points into installDir: a link of the
 // same name that another program placed keeps its place, with a line in the log.
 void DeleteOwnLink(const wchar_t* linkPath, const wchar_t* installDir, CRunLog& log)
 {
-    if (!PathExists(linkPath))
-        return;  // a link that is already gone is what the caller wants
+    if (!PathExists(linkPath)) {
+        // A link that is already gone is what the caller wants.
+        log.Line(std::wstring(L"Delete ") + linkPath + L": not there");
+        return;
+    }
     wchar_t target[MAX_PATH];
     {
         ComApartment apartment;
@@ -135,25 +158,24 @@ void DeleteOwnLink(const wchar_t* linkPath, const wchar_t* installDir, CRunLog& 
         log.Line(std::wstring(L"link kept, it points outside the installation: ") + linkPath + L" -> " + target);
         return;
     }
-    if (!::DeleteFileW(linkPath))
-        log.Line(std::wstring(L"link not deleted: ") + linkPath + L", error " + std::to_wstring(::GetLastError()));
+    DeleteFileLogged(log, linkPath);
 }
 
 }  // namespace
 
-bool CreateDesktopShortcut(const wchar_t* targetPath, const wchar_t* linkName)
+bool CreateDesktopShortcut(CRunLog& log, const wchar_t* targetPath, const wchar_t* linkName)
 {
     ComApartment apartment;
     LinkObject link;
     if (!link.Prepare(targetPath))
-        return false;
+        return RefuseLink(log, linkName, L"the shell-link object refused its target");
     wchar_t linkPath[MAX_PATH];
     if (!ComposeDesktopLinkPath(linkName, linkPath))
-        return false;
+        return RefuseLink(log, linkName, L"no desktop folder, or the path is too long");
     // A link that cannot go shows up as a failed save.
     if (PathExists(linkPath))
-        ::DeleteFileW(linkPath);
-    return link.Save(linkPath);
+        DeleteFileLogged(log, linkPath);
+    return SaveLink(log, link, linkPath, targetPath, nullptr);
 }
 
 void DeleteDesktopShortcut(const wchar_t* linkName, const wchar_t* installDir, CRunLog& log)
@@ -164,26 +186,26 @@ void DeleteDesktopShortcut(const wchar_t* linkName, const wchar_t* installDir, C
     DeleteOwnLink(linkPath, installDir, log);
 }
 
-bool CreateStartMenuShortcut(const wchar_t* groupName, const wchar_t* targetPath, const wchar_t* linkName,
-                             const wchar_t* arguments)
+bool CreateStartMenuShortcut(CRunLog& log, const wchar_t* groupName, const wchar_t* targetPath,
+                             const wchar_t* linkName, const wchar_t* arguments)
 {
     ComApartment apartment;
     LinkObject link;
     if (!link.Prepare(targetPath))
-        return false;
+        return RefuseLink(log, linkName, L"the shell-link object refused its target");
     if (arguments != nullptr && !link.SetArguments(arguments))
-        return false;
+        return RefuseLink(log, linkName, L"the shell-link object refused its arguments");
     wchar_t groupPath[MAX_PATH];
     wchar_t linkPath[MAX_PATH];
     if (!ComposeGroupPaths(groupName, linkName, groupPath, linkPath))
-        return false;
+        return RefuseLink(log, linkName, L"no programs folder, or the path is too long");
     if (!PathExists(groupPath)) {
         // A group folder that cannot be made shows up as a failed save.
-        ::CreateDirectoryW(groupPath, nullptr);
+        MakeFolder(log, groupPath);
     } else if (PathExists(linkPath)) {
-        ::DeleteFileW(linkPath);  // a link that cannot go shows up as a failed save
+        DeleteFileLogged(log, linkPath);  // a link that cannot go shows up as a failed save
     }
-    return link.Save(linkPath);
+    return SaveLink(log, link, linkPath, targetPath, arguments);
 }
 
 void DeleteStartMenuShortcut(const wchar_t* groupName, const wchar_t* linkName, bool removeGroupFolder,
@@ -197,5 +219,5 @@ void DeleteStartMenuShortcut(const wchar_t* groupName, const wchar_t* linkName, 
     // A group folder that still holds anything else, another program's link
     // among them, stays.
     if (removeGroupFolder)
-        ::RemoveDirectoryW(groupPath);
+        RemoveEmptyFolder(log, groupPath);
 }

@@ -12,16 +12,19 @@ bool SilentInstall(const CRunState& run)
     // The application is started whatever the install met; the launch itself
     // refuses a configuration the install refused.
     if (run.Config().bLaunchInSilentMode)
-        LaunchInstalledApplication(run.Config());
+        LaunchInstalledApplication(run);
     return installed;
 }
 
-bool LaunchInstalledApplication(const SetupConfig& config)
+bool LaunchInstalledApplication(const CRunState& run)
 {
+    const SetupConfig& config = run.Config();
     // Names that lead outside the install folder would start another program.
-    if (FindRefusedKey(config) != nullptr)
+    if (FindRefusedKey(config) != nullptr) {
+        run.Log().Line(L"Application not started: the configuration was refused");
         return false;
+    }
 
-    // An application that cannot be started gives no message.
-    return !StartInstalledProgram(config.szInstallDir, config.szAppFileName, nullptr).IsNull();
+    // An application that cannot be started gives no message; the log has it.
+    return !StartInstalledProgram(run.Log(), config.szInstallDir, config.szAppFileName, nullptr).IsNull();
 }

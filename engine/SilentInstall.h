@@ -6,5 +6,6 @@
 // when the install met no failure.
 bool SilentInstall(const CRunState& run);
 
-// Starts {install}\{APPFileName} with no arguments. True when the program was started.
-bool LaunchInstalledApplication(const SetupConfig& config);
+// Starts {install}\{APPFileName} of the run's configuration with no
+// arguments. True when the program was started.
+bool LaunchInstalledApplication(const CRunState& run);

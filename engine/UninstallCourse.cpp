@@ -14,7 +14,11 @@ bool CUninstallCourse::RunProcedure()
 
 bool CUninstallCourse::RemoveUninstaller() const
 {
+    if (!m_bProcedureCompleted) {
+        m_run.Log().Line(L"Self-removal script not written: the uninstall did not complete, the uninstaller stays");
+        return false;
+    }
     // Without a script the Uninstall folder simply stays, which nothing at the
-    // end of the run could mend.
-    return m_bProcedureCompleted && WriteSelfRemovalBatch(m_run);
+    // end of the run could mend; the log says why.
+    return WriteSelfRemovalBatch(m_run);
 }

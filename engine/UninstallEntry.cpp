@@ -60,8 +60,10 @@ bool RemoveOwnUninstallEntry(const CRunState& run, const wchar_t* uninstallerPat
         return true;  // a key that cannot be named was never written
     win::RegistryKey entry;
     const LSTATUS opened = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, entryKey, 0, KEY_QUERY_VALUE, entry.Receive());
-    if (opened == ERROR_FILE_NOT_FOUND)
+    if (opened == ERROR_FILE_NOT_FOUND) {
+        run.Log().Line(std::wstring(L"Delete HKLM\\") + entryKey + L": not there");
         return true;  // an entry already gone is what is wanted
+    }
     wchar_t command[kCommandLineCapacity];
     if (opened != ERROR_SUCCESS || !ReadTextValue(entry.Get(), L"UninstallString", command) ||
         !IsCommandOfProgram(command, uninstallerPath)) {
@@ -70,8 +72,10 @@ bool RemoveOwnUninstallEntry(const CRunState& run, const wchar_t* uninstallerPat
     }
     entry.Reset();
     const LSTATUS deleted = DeleteRegistryTree(HKEY_LOCAL_MACHINE, entryKey);
-    if (deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND)
+    if (deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND) {
+        run.Log().Result(std::wstring(L"Delete HKLM\\") + entryKey, ERROR_SUCCESS);
         return true;
+    }
     run.Log().Line(std::wstring(L"uninstall entry not removed: ") + entryKey + L", error " + std::to_wstring(deleted));
     return false;
 }

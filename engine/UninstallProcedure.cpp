@@ -25,16 +25,14 @@ struct RemovalFailures {
 };
 
 // Deletes {install}\{relativePath}, a read-only file included. A file that is
-// missing is what is wanted; one that stays is recorded.
+// missing is what is wanted; one that stays is recorded. The log has each.
 void RemoveInstalledFile(const CRunState& run, const wchar_t* relativePath, RemovalFailures& failures)
 {
     wchar_t path[MAX_PATH];
     if (!ComposeText(path, {run.Config().szInstallDir, L"\\", relativePath}))
         return;  // a path that does not fit names nothing the install placed
-    DWORD error = ERROR_SUCCESS;
-    if (RemoveFile(path, error))
+    if (DeleteFileLogged(run.Log(), path))
         return;
-    run.Log().Line(std::wstring(L"file not removed: ") + path + L", DeleteFileW error " + std::to_wstring(error));
     if (failures.firstPath.empty())
         failures.firstPath = path;
 }
@@ -69,23 +67,29 @@ void RemoveOwnRunValue(const CRunState& run, const wchar_t* applicationPath)
     wchar_t runKey[kRegistryKeyCapacity];
     if (!ComposeRunKey(run.Platform(), runKey))
         return;
+    const wchar_t* appName = run.Config().szAppName;
+    const std::wstring step = std::wstring(L"Delete HKLM\\") + runKey + L" value " + appName;
     win::RegistryKey key;
     if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, runKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, key.Receive()) !=
-        ERROR_SUCCESS)
-        return;  // no Run key, so no value to remove
-    const wchar_t* appName = run.Config().szAppName;
+        ERROR_SUCCESS) {
+        run.Log().Line(step + L": not there");  // no Run key, so no value to remove
+        return;
+    }
     wchar_t command[kCommandLineCapacity] = {};
     DWORD type = 0;
     DWORD bytes = sizeof(command) - sizeof(wchar_t);
     if (::RegQueryValueExW(key.Get(), appName, nullptr, &type, reinterpret_cast<BYTE*>(command), &bytes) !=
-        ERROR_SUCCESS)
-        return;  // a value already gone is what is wanted
+        ERROR_SUCCESS) {
+        run.Log().Line(step + L": not there");  // a value already gone is what is wanted
+        return;
+    }
     command[bytes / sizeof(wchar_t)] = L'\0';
     if ((type != REG_SZ && type != REG_EXPAND_SZ) || !IsCommandOfProgram(command, applicationPath)) {
         run.Log().Line(std::wstring(L"Run value kept, it starts another program: ") + appName);
         return;
     }
-    ::RegDeleteValueW(key.Get(), appName);  // a value that stays starts nothing once the files are gone
+    // A value that stays starts nothing once the files are gone: the log has it.
+    run.Log().Result(step, static_cast<DWORD>(::RegDeleteValueW(key.Get(), appName)));
 }
 
 // The configuration must be usable and name the uninstaller's own
@@ -131,7 +135,7 @@ bool RunUninstall(const CRunState& run)
     }
 
     if (run.Platform().bIsNT6)
-        TakeDownService(installDir);
+        TakeDownService(run.Log(), installDir);
     CloseInstalledApplication(config.szAppName, application, run.Log());
 
     // A file that stays keeps the entry, the links and the uninstaller, so

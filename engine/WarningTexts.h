@@ -12,6 +12,7 @@ constexpr wchar_t kFailWriteUninstallString[] = L"Fail to write the UninstallStr
 constexpr wchar_t kFailWriteDisplayName[] = L"Fail to write the DisplayName registry key!";
 constexpr wchar_t kFailWriteDisplayIcon[] = L"Fail to write the DisplayIcon registry key!";
 constexpr wchar_t kFailWriteDisplayVersion[] = L"Fail to write the DisplayVersion registry key!";
+constexpr wchar_t kFailWriteQuietUninstallString[] = L"Fail to write the QuietUninstallString registry key!";
 
 constexpr wchar_t kFailCreateUninstallKey[] = L"Fail to create the uninstall registry key!";
 constexpr wchar_t kFailShowWizard[] = L"The setup window could not be shown.";
@@ -60,3 +61,9 @@ constexpr wchar_t kFileNotRemovedAfter[] =
     L"the uninstall entry and the uninstaller are kept until then.";
 constexpr wchar_t kFailRemoveUninstallKey[] =
     L"Fail to remove the uninstall registry key! The uninstaller is kept so that the uninstall can be run again.";
+
+// A file the install needs is missing from the distribution: the text goes
+// around the distribution's folder and the file's place in it.
+constexpr wchar_t kMissingFileBefore[] = L"The distribution in \"";
+constexpr wchar_t kMissingFileBetween[] = L"\" is incomplete: the file \"";
+constexpr wchar_t kMissingFileAfter[] = L"\" is missing.";

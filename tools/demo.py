@@ -6,7 +6,9 @@ through the shell-link interface, and what the stand-ins recorded; then it
 runs the uninstall entry's command, clicks through the uninstall wizard and
 shows what remains. Then, in a fresh prefix, it clicks through the install
 wizard and the uninstall wizard as a user would. A picture of each wizard
-phase is saved in build/demo."""
+phase is saved in build/demo. Last, as a deployment tool would, it installs
+silently and uninstalls through the uninstall entry's QuietUninstallString,
+and prints the log of that uninstall."""
 
 import collections
 import os
@@ -129,6 +131,8 @@ def kind_of_change(entry):
                 " the uninstall removes no marks")
     if "\\software\\wine\\" in lowered:
         return "Wine's own settings"
+    if lowered.startswith("c:\\users\\") and "\\temp\\" in lowered and lowered.endswith(".log"):
+        return "the logs of the runs of setup.exe, in the user's temporary folder"
     return None
 
 
@@ -198,6 +202,40 @@ def uninstall_and_show_what_remains(session, before):
             print("    " + line)
 
 
+def silent_install_and_uninstall():
+    """The course of a deployment tool: "setup.exe s", then the command it
+    reads from the uninstall entry's QuietUninstallString, no window at all;
+    then the log of that uninstall as it was written."""
+    with harness.WineSession() as session:
+        installation.record_standins(session)
+        dist = harness.copy_distribution(session)
+        heading(f'Silent install in a fresh prefix, as a deployment tool runs it: "{dist}setup.exe" s')
+        code, _log = installation.logged_run(session, f'"{dist}setup.exe" s')
+        print(f"  exit code {code}")
+        command = harness.reg_query(session, installation.UNINSTALL_KEY, "QuietUninstallString")
+        heading(f"Silent uninstall: the uninstall entry's QuietUninstallString {command}")
+        log_lines = len(installation.standin_lines(session))
+        before = installation.run_logs(session)
+        code = harness.run_for_exit_code(session, command)
+        print(f"  exit code {code}")
+        for line in installation.standin_lines(session)[log_lines:]:
+            print(f"  stand-in recorded: {line}")
+        ended = uninstallation.wait_for_script_end(session, timeout=90)
+        print(f"  the self-removal script {'ran to its end and deleted itself' if ended else 'did not end within 90 s'}")
+        traces = uninstallation.product_traces(session)
+        print("  what remains of the product: " + (", ".join(traces) if traces else "nothing"))
+        logs = sorted(installation.run_logs(session) - before)
+        if len(logs) != 1:
+            print(f"  (expected one new log, found {logs})")
+            return
+        path = installation.temp_folder(session) + "\\" + logs[0]
+        heading(f"The log of the silent uninstall: {path}")
+        with open(session.host_path(path), encoding="utf-8", newline="") as log:
+            for line in log.read().split("\r\n"):
+                if line:
+                    print("  " + line)
+
+
 def main():
     print(f"Build: {BUILD_NOTE} ({harness.DIST})")
     with harness.WineSession(display=True) as session:
@@ -221,6 +259,8 @@ def main():
         heading(f'Install wizard "{dist}setup.exe", then the uninstall wizard from the uninstall entry')
         screenshots.tour(session, dist, WIZARD_PICTURES, "demo", lambda line: print("  " + line), launch=True)
         print_standin_record(session)
+
+    silent_install_and_uninstall()
     return 0
 
 

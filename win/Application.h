@@ -24,6 +24,7 @@ protected:
 
     // The exit code ExitInstance of this class returns.
     void SetExitCode(int exitCode) { m_nExitCode = exitCode; }
+    int ExitCode() const { return m_nExitCode; }
 
 private:
     HINSTANCE m_hInstance = nullptr;

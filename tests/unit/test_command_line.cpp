@@ -13,6 +13,9 @@ struct Parsed {
     BOOL delPkg;
     BOOL silent;
     int params;
+    BOOL silentDel;
+    BOOL help;
+    std::string logPath;
 };
 
 // Runs this test program again with the given raw command line: the child
@@ -48,11 +51,17 @@ Parsed ParseInChild(const std::wstring& arguments, const wchar_t* programName = 
     ::CloseHandle(process.hThread);
     ::CloseHandle(readPipe);
 
-    Parsed parsed = {-1, -1, -1};
-    int delPkg = -1, silent = -1;
-    std::sscanf(output.c_str(), "delpkg=%d silent=%d params=%d", &delPkg, &silent, &parsed.params);
+    Parsed parsed = {-1, -1, -1, -1, -1, ""};
+    int delPkg = -1, silent = -1, silentDel = -1, help = -1;
+    std::sscanf(output.c_str(), "delpkg=%d silent=%d params=%d silentdel=%d help=%d", &delPkg, &silent,
+                &parsed.params, &silentDel, &help);
     parsed.delPkg = delPkg;
     parsed.silent = silent;
+    parsed.silentDel = silentDel;
+    parsed.help = help;
+    const size_t log = output.find("log=[");
+    if (log != std::string::npos)
+        parsed.logPath = output.substr(log + 5, output.find(']', log) - log - 5);
     return parsed;
 }
 
@@ -83,7 +92,6 @@ const CommandLineCase kCases[] = {
     {L"\"s \"", 0, 0, 1},
     {L"s delpkg", 1, 1, 2},
     {L"delpkg s", 1, 1, 2},
-    {L"SilentDel", 0, 0, 1},
     {L"foo s bar", 0, 1, 3},
     {L"\"a b\" \\\"s\\\"", 0, 0, 2},
 };
@@ -110,6 +118,39 @@ TEST(CommandLine, UnquotedProgramPathWithBlanksBeforeDelpkg)
     EXPECT_EQ(3, parsed.params);  // "Files\ZTA470\Uninstall\setup.exe", the marker, "delpkg"
 }
 
+// The words of unattended runs: the silent uninstall, the help box and the
+// log's path, matched like the others.
+TEST(CommandLine, SilentUninstallHelpAndLogWords)
+{
+    const struct {
+        const wchar_t* arguments;
+        BOOL silentDel;
+        BOOL help;
+        const char* logPath;
+    } cases[] = {
+        {L"SilentDel", 1, 0, ""},
+        {L"/silentdel delpkg", 1, 0, ""},
+        {L"-SILENTDEL", 1, 0, ""},
+        {L"SilentDel2", 0, 0, ""},
+        {L"/?", 0, 1, ""},
+        {L"-?", 0, 1, ""},
+        {L"/help", 0, 1, ""},
+        {L"/HELP s", 0, 1, ""},
+        {L"??", 0, 0, ""},
+        {L"\"/log=C:\\Logs\\setup run.log\" s", 0, 0, "C:\\Logs\\setup run.log"},
+        {L"LOG=x.log log=y.log", 0, 0, "y.log"},
+        {L"log", 0, 0, ""},
+        {L"logfile=x.log", 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        const Parsed parsed = ParseInChild(c.arguments);
+        const std::string shown = testing::PrintToString(std::wstring(c.arguments));
+        EXPECT_EQ(c.silentDel, parsed.silentDel) << "arguments: " << shown;
+        EXPECT_EQ(c.help, parsed.help) << "arguments: " << shown;
+        EXPECT_EQ(c.logPath, parsed.logPath) << "arguments: " << shown;
+    }
+}
+
 TEST(CommandLine, NoArgumentsLeaveTheRecordClear)
 {
     CSetupCommandLineInfo info;
@@ -125,7 +166,8 @@ int wmain(int argc, wchar_t** argv)
         if (std::wstring(argv[i]) == L"--parse-child") {
             CSetupCommandLineInfo info;
             win::ParseCommandLine(info);
-            std::printf("delpkg=%d silent=%d params=%d\n", info.m_bDelPkg, info.m_bSilent, info.m_nParams);
+            std::printf("delpkg=%d silent=%d params=%d silentdel=%d help=%d log=[%ls]\n", info.m_bDelPkg,
+                        info.m_bSilent, info.m_nParams, info.m_bSilentDel, info.m_bHelp, info.m_strLogPath.c_str());
             return 0;
         }
     }

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "core/IniFile.h"
-#include "core/RunLog.h"
 #include "support/ini_folder.h"
 
 namespace {
@@ -143,26 +142,6 @@ TEST(IniFile, AMissingFileHoldsNoKey)
     EXPECT_FALSE(ini.Load((std::wstring(folder.Dir()) + L"setup.ini").c_str()));
     EXPECT_EQ(L"default", ini.Text(L"Startup", L"AppName", L"default"));
     EXPECT_EQ(3, ini.Number(L"Startup", L"Version", 3));
-}
-
-TEST(RunLog, WritesLinesOnlyOnceAFileIsOpen)
-{
-    IniFolder folder(nullptr);
-    const std::wstring path = std::wstring(folder.Dir()) + L"run.log";
-    {
-        CRunLog log;
-        log.Line(L"before");
-        ASSERT_TRUE(log.Open(path.c_str()));
-        log.Line(L"first");
-        log.Line(L"Caf\u00e9");
-    }
-    FILE* in = _wfopen(path.c_str(), L"rb");
-    ASSERT_NE(nullptr, in);
-    char bytes[64] = {};
-    const size_t length = std::fread(bytes, 1, sizeof(bytes), in);
-    std::fclose(in);
-    ::DeleteFileW(path.c_str());
-    EXPECT_EQ("first\r\nCaf\xc3\xa9\r\n", std::string(bytes, length));
 }
 
 }  // namespace

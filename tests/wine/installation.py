@@ -75,18 +75,18 @@ def clear_standin_log(session, log=STANDIN_LOG):
 
 
 class FailBoxWatch:
-    """Records and dismisses every warning box captioned "Fail" while it runs.
-    boxes() gives one dict per box: owner ("none"), icon ("warning"), buttons
-    ("OK") and text."""
+    """Records and dismisses every warning box captioned "Fail" (or caption)
+    while it runs. boxes() gives one dict per box: owner ("none"), icon
+    ("warning"), buttons ("OK") and text."""
 
-    def __init__(self, session, name="failwatch"):
+    def __init__(self, session, name="failwatch", caption="Fail"):
         self.session = session
         self.log = rf"C:\{name}.log"
         self.stop_file = rf"C:\{name}.stop"
         for path in (self.log, self.stop_file):
             if os.path.exists(session.host_path(path)):
                 os.remove(session.host_path(path))
-        self.process = session.start([harness.testkit("failwatch"), self.log, self.stop_file])
+        self.process = session.start([harness.testkit("failwatch"), self.log, self.stop_file, caption])
 
     def __enter__(self):
         return self
@@ -203,3 +203,54 @@ def wait_for_line(session, pattern, count=1, timeout=30):
     regex = re.compile(pattern)
     return harness.wait_for(
         lambda: sum(1 for line in standin_lines(session) if regex.search(line)) >= count, timeout)
+
+
+def temp_folder(session):
+    """The user's temporary folder, where every run's log goes by default."""
+    return "C:\\users\\" + windows_user(session) + "\\Temp"
+
+
+def run_logs(session):
+    """The names of the run logs in the user's temporary folder."""
+    folder = session.host_path(temp_folder(session))
+    if not os.path.isdir(folder):
+        return set()
+    return {name for name in os.listdir(folder) if name.endswith(".log")}
+
+
+def read_log(session, windows_path):
+    """A run's log as text lines, each without its time stamp; asserts that
+    every line has one."""
+    with open(session.host_path(windows_path), encoding="utf-8", newline="") as log:
+        lines = log.read().split("\r\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    stamp = re.compile(r"^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}  ")
+    for line in lines:
+        if not stamp.match(line):
+            raise AssertionError(f"a log line without its time stamp: {line!r}")
+    return [line[25:] for line in lines]
+
+
+def hidden_station_run(session, command_line, timeout=180):
+    """Runs a command line to its end in a window station of its own that is
+    not visible, as a service or a deployment tool running as SYSTEM does;
+    returns its full exit code."""
+    result = session.run([harness.testkit("hiddenstation"), command_line], timeout=timeout)
+    match = re.search(r"exit=(\d+)", result.stdout)
+    if not match:
+        raise AssertionError(f"no exit code from {command_line!r}: {result.stdout!r} {result.stderr!r}")
+    return int(match.group(1))
+
+
+def logged_run(session, command_line, timeout=180, hidden_station=False):
+    """Runs a command line to its end (in a window station that is not
+    visible when asked); returns its exit code and the lines of the one log
+    it left in the temporary folder."""
+    before = run_logs(session)
+    run = hidden_station_run if hidden_station else harness.run_for_exit_code
+    code = run(session, command_line, timeout=timeout)
+    new = sorted(run_logs(session) - before)
+    if len(new) != 1:
+        raise AssertionError(f"{command_line!r} left {len(new)} new logs: {new}")
+    return code, read_log(session, temp_folder(session) + "\\" + new[0])

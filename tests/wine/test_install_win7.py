@@ -44,13 +44,20 @@ class FreshSilentInstallWin7Test(harness.SessionTestCase):
             self.assertEqual(shipped.read(), installed.read())
 
     def test_uninstall_entry_with_quoted_uninstaller(self):
+        entry = inst.uninstall_entry(self.session)
+        # Kilobytes of the installed files; the exact sum is checked with the silent uninstall.
+        self.assertGreater(int(entry.pop("EstimatedSize"), 16), 0)
         self.assertEqual({
             "UninstallString": f'"{UNINSTALLER}" delpkg',
             "DisplayName": inst.APP_NAME,
             "DisplayIcon": UNINSTALLER,
             "Publisher": "Quorvel Technology Corp.",
             "DisplayVersion": "1.00.00",
-        }, inst.uninstall_entry(self.session))
+            "QuietUninstallString": f'"{UNINSTALLER}" SilentDel',
+            "InstallLocation": inst.INSTALL_DIR,
+            "NoModify": "0x1",
+            "NoRepair": "0x1",
+        }, entry)
 
     def test_nothing_in_the_other_view(self):
         self.assertEqual([], inst.other_view_traces(self.session))

@@ -106,15 +106,15 @@ class WizardMessagesTest(harness.SessionTestCase):
         self.assertEqual(0, run.exit_code())
 
     def test_install_meeting_a_failure_shows_it_and_launches_nothing(self):
-        # A required file missing from the distribution: its copy fails.
+        # A required file missing from the distribution: the install says so
+        # in a box before it touches anything.
         dist = harness.copy_distribution(self.session, r"C:\broken", omit=["Application/mingwm10.dll"])
         installation.clear_standin_log(self.session)
-        # The failure is said in a warning, dismissed as it comes.
         with installation.FailBoxWatch(self.session) as watch:
             run, ready = self.start_wizard(dist)
             _samples, finished = wizard.run_work(self.session, ready)
-        self.assertEqual(1, len(watch.texts()), watch.texts())
-        self.assertIn(r'"C:\broken\Application\mingwm10.dll"', watch.texts()[0])
+        self.assertEqual([r'The distribution in "C:\broken\" is incomplete: the file "Application\mingwm10.dll" '
+                          "is missing. Nothing was installed."], watch.texts())
         self.assertEqual((self.strings[9], self.strings[8], False, False, True, False, True, True, False),
                          finished.phase_view())
         self.assertFalse(finished[ACTION].visible)

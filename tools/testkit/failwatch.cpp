@@ -19,13 +19,19 @@ namespace {
 constexpr DWORD kPollMilliseconds = 100;
 constexpr DWORD kPaintMilliseconds = 300;
 
+// The caption looked for and the boxes found with it.
+struct BoxSearch {
+    std::wstring caption;
+    std::set<HWND> boxes;
+};
+
 BOOL CALLBACK CollectFailBox(HWND window, LPARAM found)
 {
-    wchar_t caption[16] = {};
-    ::GetWindowTextW(window, caption, 16);
-    auto* boxes = reinterpret_cast<std::set<HWND>*>(found);
-    if (std::wstring(caption) == L"Fail" && ::IsWindowVisible(window))
-        boxes->insert(window);
+    wchar_t caption[64] = {};
+    ::GetWindowTextW(window, caption, 64);
+    auto* search = reinterpret_cast<BoxSearch*>(found);
+    if (search->caption == caption && ::IsWindowVisible(window))
+        search->boxes.insert(window);
     return TRUE;
 }
 
@@ -170,14 +176,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
 {
     int argc = 0;
     wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
-    if (argv == nullptr || argc != 3)
+    if (argv == nullptr || argc < 3 || argc > 4)
         return 2;
+    const std::wstring caption = argc == 4 ? argv[3] : L"Fail";
     std::set<HWND> handled;
     for (;;) {
         const bool stopping = FileExists(argv[2]);
-        std::set<HWND> boxes;
-        ::EnumWindows(CollectFailBox, reinterpret_cast<LPARAM>(&boxes));
-        for (HWND box : boxes) {
+        BoxSearch search{caption, {}};
+        ::EnumWindows(CollectFailBox, reinterpret_cast<LPARAM>(&search));
+        for (HWND box : search.boxes) {
             if (handled.count(box) != 0)
                 continue;
             handled.insert(box);
