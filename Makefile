@@ -7,6 +7,9 @@
 #   make preview  the artwork to look at: build/x64/art/preview.png (the skin
 #                 with the faces at their places) and screenshot.png (the real
 #                 controls with their texts, shown under Wine)
+#   make sign   sign setup.exe and the language libraries of a distribution folder
+#               (see the README for the certificate variables)
+#   make bench  sizes and timings of both builds beside an NSIS 3 installer of the same payload
 
 JOBS ?= 2
 # The Wine tests spend most of their time waiting (for Wine to start, for
@@ -15,7 +18,7 @@ JOBS ?= 2
 TEST_JOBS ?= 4
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all bootstrap build dist test demo screenshots preview clean
+.PHONY: all bootstrap build dist test demo screenshots preview sign bench clean
 
 all: dist
 
@@ -45,6 +48,21 @@ screenshots: build
 
 preview: build
 	cmake --build build/x64 --target artwork_preview artwork_screenshot
+
+# Authenticode signing with the user's certificate: SIGN_PKCS12 (and
+# SIGN_PASSWORD_FILE), or SIGN_CERT and SIGN_KEY; SIGN_TIMESTAMP_URL optional.
+# The product's distribution folder is built first; another folder is signed as it is.
+SIGN_DIST ?= build/x86/dist
+sign: $(if $(filter build/x86/dist,$(SIGN_DIST)),dist,bootstrap)
+	python3 tools/sign_dist.py "$(SIGN_DIST)" \
+	  $(if $(SIGN_PKCS12),--pkcs12 "$(SIGN_PKCS12)") \
+	  $(if $(SIGN_CERT),--cert "$(SIGN_CERT)") \
+	  $(if $(SIGN_KEY),--key "$(SIGN_KEY)") \
+	  $(if $(SIGN_PASSWORD_FILE),--password-file "$(SIGN_PASSWORD_FILE)") \
+	  $(if $(SIGN_TIMESTAMP_URL),--timestamp-url "$(SIGN_TIMESTAMP_URL)")
+
+bench: build
+	python3 tools/bench/release_bench.py
 
 clean:
 	rm -rf build

@@ -11,3 +11,9 @@ add_custom_target(benchmarks
           $<TARGET_FILE:region_benchmark> $<TARGET_FILE:setup>
   DEPENDS region_benchmark setup
   VERBATIM)
+
+# The floor of `make bench`: a program that does nothing, started as the
+# installers are (tools/bench/release_bench.py).
+add_executable(do_nothing WIN32 EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tools/bench/do_nothing.c)
+target_compile_options(do_nothing PRIVATE ${SETUP_WARNINGS})
+target_link_options(do_nothing PRIVATE ${SETUP_STATIC_RUNTIME})

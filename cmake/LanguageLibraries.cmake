@@ -1,5 +1,5 @@
 # The language resource libraries setupENU.dll ... setupPTB.dll: one string
-# table each, no code. Every res/lang/setupXXX.rc becomes setupXXX.dll.
+# table and a version resource each, no code. Every res/lang/setupXXX.rc becomes setupXXX.dll.
 file(GLOB LANGUAGE_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/lang/setup*.rc)
 set(LANGUAGE_LIBRARIES "")
 foreach(script ${LANGUAGE_SCRIPTS})
@@ -10,6 +10,7 @@ foreach(script ${LANGUAGE_SCRIPTS})
     OUTPUT_NAME ${name} RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lang)
   # Entry point 0: loading a library that holds only strings runs no code.
   target_link_options(${name} PRIVATE -nostdlib -Wl,-e,0 -s)
-  set_source_files_properties(${script} PROPERTIES OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/res/resource.h)
+  set_source_files_properties(${script} PROPERTIES OBJECT_DEPENDS
+    "${CMAKE_SOURCE_DIR}/res/resource.h;${CMAKE_SOURCE_DIR}/res/version.h;${CMAKE_SOURCE_DIR}/res/lang/library_version.rc")
   list(APPEND LANGUAGE_LIBRARIES ${name})
 endforeach()

@@ -10,6 +10,8 @@ packages=(
   xvfb xdotool x11-utils imagemagick
   fonts-wqy-microhei
   googletest
+  osslsigncode openssl
+  nsis
   locales
   # The 32-bit loader and libc: what tells whether this kernel runs 32-bit
   # programs, and what the 32-bit half of Wine runs on.

@@ -24,6 +24,9 @@ ALLOWED = {
     "engine": {"win", "core", "engine"},
     "wizard": {"win", "core", "controls", "engine", "wizard"},
     "app": {"win", "core", "controls", "engine", "wizard", "app"},
+    # Linked into setup.exe alone, beside the entry point: it ends a run with
+    # the setup's own failure code.
+    "runtime": {"app", "runtime"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)

@@ -1,0 +1,265 @@
+#!/usr/bin/env python3
+"""The figures of the release (`make bench`), each beside an NSIS 3 installer
+that does the same install of the same payload (tools/bench/nsis_peer.py), so
+every figure reads as a ratio to that peer:
+
+- for both builds, the size of setup.exe and its parts (code, read-only data,
+  unwind data, data, imports, relocations, resources and the largest of them)
+  beside the peer's installer stub;
+- the silent install of the sample distribution and of one whose payload is a
+  hundred times larger, above the time Wine takes to start a program that does
+  nothing the same way, and the time from the start to the first window; each
+  the median over several runs in a fresh copy of a Wine prefix.
+
+A benchmark, not a test: it prints and asserts nothing. Timings are taken for
+the builds this machine's Wine can run (x86 under WoW64, through winerun).
+
+    release_bench.py [--runs N]     (default 7)
+"""
+
+import argparse
+import ntpath
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(REPO, "tools"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import nsis_peer  # noqa: E402
+from peimage import PeImage  # noqa: E402
+from winerun import WineSession, x86_unavailable_reason  # noqa: E402
+
+ARCHES = ("x86", "x64")
+BENCH = os.path.join(REPO, "build", "bench")
+LARGE_FACTOR = 100
+DO_NOTHING_EXIT_CODE = 3
+SAMPLE_INI = os.path.join(REPO, "res", "sample", "setup.ini")
+UNWIND_SECTIONS = {".eh_fram", ".eh_frame", ".pdata", ".xdata"}
+DATA_SECTIONS = {".data", ".bss", ".CRT", ".tls", ".ndata"}
+
+
+# Files
+
+def build_dir(arch):
+    return os.path.join(REPO, "build", arch)
+
+
+def large_payload(arch):
+    """The sample payload with every file a hundred times its size: its own
+    bytes over and over, which compress about as well as the file itself."""
+    sample = os.path.join(build_dir(arch), "sample-payload")
+    target = os.path.join(BENCH, arch, f"payload-x{LARGE_FACTOR}")
+    shutil.rmtree(target, ignore_errors=True)
+    for folder, _, names in os.walk(sample):
+        out_folder = os.path.join(target, os.path.relpath(folder, sample))
+        os.makedirs(out_folder, exist_ok=True)
+        for name in sorted(names):
+            with open(os.path.join(folder, name), "rb") as file:
+                data = file.read()
+            with open(os.path.join(out_folder, name), "wb") as file:
+                file.write(data * LARGE_FACTOR)
+    return target
+
+
+def make_dist(arch, payload, out):
+    subprocess.run([sys.executable, os.path.join(REPO, "tools", "make_dist.py"), "--payload", payload,
+                    "--ini", SAMPLE_INI, "--out", out, "--arch", arch], check=True, stdout=subprocess.DEVNULL)
+    return out
+
+
+def folder_size(folder):
+    return sum(os.path.getsize(os.path.join(root, name)) for root, _, names in os.walk(folder) for name in names)
+
+
+# Sizes
+
+def parts(path):
+    """Bytes of a PE file by kind; for an installer with its payload appended
+    (NSIS), the payload is counted apart from the stub."""
+    image = PeImage(path)
+    kinds = {"code (.text)": 0, "read-only data (.rdata)": 0, "unwind data": 0, "data": 0,
+             "imports (.idata)": 0, "relocations (.reloc)": 0, "resources (.rsrc)": 0,
+             "other sections (debug information)": 0}
+    for section in image.sections:
+        if section.name == ".text":
+            kinds["code (.text)"] += section.raw_size
+        elif section.name == ".rdata":
+            kinds["read-only data (.rdata)"] += section.raw_size
+        elif section.name in UNWIND_SECTIONS:
+            kinds["unwind data"] += section.raw_size
+        elif section.name in DATA_SECTIONS:
+            kinds["data"] += section.raw_size
+        elif section.name == ".idata":
+            kinds["imports (.idata)"] += section.raw_size
+        elif section.name == ".reloc":
+            kinds["relocations (.reloc)"] += section.raw_size
+        elif section.name == ".rsrc":
+            kinds["resources (.rsrc)"] += section.raw_size
+        else:
+            kinds["other sections (debug information)"] += section.raw_size
+    image_end = max(section.raw_offset + section.raw_size for section in image.sections)
+    kinds["headers"] = min(section.raw_offset for section in image.sections if section.raw_size)
+    stub = {"whole file": len(image.data), "the file without what follows its sections": image_end}
+    stub["code, read-only and unwind data"] = (kinds["code (.text)"] + kinds["read-only data (.rdata)"]
+                                               + kinds["unwind data"])
+    stub.update(kinds)
+    stub["after the sections (symbols; NSIS: install data)"] = len(image.data) - image_end
+    largest = sorted(image.resources(), key=lambda resource: resource.size, reverse=True)[:4]
+    return stub, largest
+
+
+def ratio(ours, peer):
+    return f"{ours / peer:6.2f}" if peer else "     -"
+
+
+def print_sizes(arch, setup, peer):
+    ours, largest = parts(setup)
+    theirs, their_largest = parts(peer)
+    print(f"\nSize, {arch}: setup.exe beside the NSIS {nsis_peer.TARGETS[arch][0]} installer of the sample")
+    print(f"  {'bytes':50} {'setup.exe':>11} {'NSIS':>11}  ratio")
+    for name in ours:
+        print(f"  {name:50} {ours[name]:>11,} {theirs[name]:>11,} {ratio(ours[name], theirs[name])}")
+    describe = lambda resources: ", ".join(f"{r.type_name} {r.name} {r.size:,}" for r in resources)
+    print(f"  largest resources of setup.exe: {describe(largest)}")
+    print(f"  largest resources of the NSIS installer: {describe(their_largest)}")
+
+
+# Timings
+
+def timed_run(session, argv, expected_exit_code=0):
+    start = time.perf_counter()
+    result = subprocess.run(["wine"] + argv, env=session.env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, timeout=600)
+    elapsed = time.perf_counter() - start
+    if result.returncode != expected_exit_code:
+        raise RuntimeError(f"{argv} ended with {result.returncode}")
+    return elapsed
+
+
+def timed_first_window(session, program):
+    """Seconds from the start of the program to its first visible window."""
+    pattern = "^" + ntpath.basename(program).lower().replace(".", "\\.") + "$"
+    start = time.perf_counter()
+    process = subprocess.Popen(["wine", program], env=session.env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    try:
+        while time.perf_counter() - start < 120:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", pattern],
+                                   env=session.env, capture_output=True, text=True).stdout.strip()
+            if found:
+                return time.perf_counter() - start
+            time.sleep(0.02)
+        raise RuntimeError(f"{program} showed no window")
+    finally:
+        subprocess.run(["wineserver", "-k"], env=session.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        process.wait(timeout=60)
+
+
+def medians(arch, runs, measures):
+    """Median seconds of each measure(session), every run in a fresh prefix
+    copy. The measures take turns, so that a machine busier at one moment
+    than at another weighs on all of them alike. A run that fails is told and
+    left out; a measure whose runs all failed gives None."""
+    times = [[] for _ in measures]
+    for _ in range(runs):
+        for index, measure in enumerate(measures):
+            with WineSession(display=True, arch=arch) as session:
+                try:
+                    times[index].append(measure(session))
+                except (RuntimeError, subprocess.SubprocessError) as failure:
+                    print(f"  (a run left out: {failure})")
+    return [statistics.median(found) if found else None for found in times]
+
+
+def why_not_runnable(arch, do_nothing):
+    """None when Wine here runs programs of the build; else why not."""
+    if arch == "x86" and x86_unavailable_reason():
+        return x86_unavailable_reason()
+    with WineSession(arch=arch) as session:
+        code = subprocess.run(["wine", do_nothing], env=session.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, timeout=120).returncode
+    return None if code == DO_NOTHING_EXIT_CODE else f"a program that does nothing ended with {code}"
+
+
+def print_timings(arch, runs, floor_program, cases):
+    floor_run = lambda session: timed_run(session, [WineSession.windows_path(floor_program)],
+                                          DO_NOTHING_EXIT_CODE)
+    measures = [floor_run] + [measure for _, ours, theirs in cases for measure in (ours, theirs)]
+    floor, *results = medians(arch, runs, measures)
+    print(f"\nTime, {arch}: seconds, median of {runs} runs each in a fresh prefix copy")
+    if floor is None:
+        print("  not measured: the program that does nothing did not run")
+        return
+    print(f"  floor: Wine starting a program that does nothing: {floor:.3f}")
+    print(f"  {'':60} {'setup.exe':>10} {'NSIS':>10}  ratio")
+    for index, (label, _, _) in enumerate(cases):
+        ours_time, their_time = results[2 * index], results[2 * index + 1]
+        if ours_time is None or their_time is None:
+            print(f"  {label:60} not measured")
+            continue
+        # The floor is a whole run, start to end; a first window comes before
+        # any end, so that time is shown from the start.
+        if label.startswith("silent install"):
+            ours_time -= floor
+            their_time -= floor
+        print(f"  {label:60} {ours_time:>10.3f} {their_time:>10.3f} {ratio(ours_time, their_time)}")
+
+
+def silent(setup):
+    return lambda session: timed_run(session, [WineSession.windows_path(setup), "s"])
+
+
+def nsis_silent(peer):
+    return lambda session: timed_run(session, [WineSession.windows_path(peer), "/S"])
+
+
+def first_window(program):
+    return lambda session: timed_first_window(session, WineSession.windows_path(program))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--runs", type=int, default=7, help="runs per figure (default 7)")
+    options = parser.parse_args()
+
+    os.makedirs(BENCH, exist_ok=True)
+    dists, peers, floors = {}, {}, {}
+    for arch in ARCHES:
+        subprocess.run(["cmake", "--build", build_dir(arch), "--target", "do_nothing"], check=True,
+                       stdout=subprocess.DEVNULL)
+        floors[arch] = os.path.join(build_dir(arch), "do_nothing.exe")
+        dists[arch] = {"sample": os.path.join(build_dir(arch), "dist")}
+        peers[arch] = {"sample": nsis_peer.build(dists[arch]["sample"],
+                                                 os.path.join(BENCH, arch, "peer-sample.exe"), arch)}
+        print_sizes(arch, os.path.join(dists[arch]["sample"], "setup.exe"), peers[arch]["sample"])
+
+    for arch in ARCHES:
+        reason = why_not_runnable(arch, floors[arch])
+        if reason:
+            print(f"\nTime, {arch}: not measured, Wine here cannot run {arch} programs: {reason}")
+            continue
+        large = make_dist(arch, large_payload(arch), os.path.join(BENCH, arch, f"dist-x{LARGE_FACTOR}"))
+        dists[arch]["large"] = large
+        peers[arch]["large"] = nsis_peer.build(large, os.path.join(BENCH, arch, f"peer-x{LARGE_FACTOR}.exe"),
+                                               arch)
+        sample_size = folder_size(os.path.join(dists[arch]["sample"], "Application"))
+        large_size = folder_size(os.path.join(large, "Application"))
+        setup = {kind: os.path.join(dist, "setup.exe") for kind, dist in dists[arch].items()}
+        print_timings(arch, options.runs, floors[arch], [
+            (f"silent install, sample payload ({sample_size / 1e6:.1f} MB), above the floor",
+             silent(setup["sample"]), nsis_silent(peers[arch]["sample"])),
+            (f"silent install, x{LARGE_FACTOR} payload ({large_size / 1e6:.0f} MB), above the floor",
+             silent(setup["large"]), nsis_silent(peers[arch]["large"])),
+            ("start to the first window, from the start", first_window(setup["sample"]), first_window(peers[arch]["sample"])),
+        ])
+
+
+if __name__ == "__main__":
+    main()
