@@ -9,8 +9,9 @@
 #include <shellapi.h>
 
 #include <cstdio>
-#include <cwchar>
 #include <string>
+
+#include "child_exit.h"
 
 namespace {
 
@@ -58,25 +59,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
         return 1;
     }
 
-    static wchar_t child[32768];
-    std::wcsncpy(child, argv[1], 32767);
     std::wstring desktopPath = std::wstring(kStationName) + L"\\" + kDesktopName;
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    startup.lpDesktop = &desktopPath[0];
-    PROCESS_INFORMATION process = {};
-    if (!::CreateProcessW(nullptr, child, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-        std::printf("start-failed=%lu\n", ::GetLastError());
-        return 1;
-    }
-    ::WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD exitCode = 0;
-    ::GetExitCodeProcess(process.hProcess, &exitCode);
-    std::printf("exit=%lu\n", exitCode);
-    std::fflush(stdout);
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
+    const int result = RunAndPrintExitCode(argv[1], &desktopPath[0]);
     ::CloseDesktop(desktop);
     ::CloseWindowStation(station);
-    return 0;
+    return result;
 }

@@ -5,7 +5,8 @@
 #include <shellapi.h>
 
 #include <cstdio>
-#include <cwchar>
+
+#include "child_exit.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
 {
@@ -15,22 +16,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
         std::printf("usage: runwait \"command line\"\n");
         return 2;
     }
-    static wchar_t child[32768];
-    std::wcsncpy(child, argv[1], 32767);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
-    if (!::CreateProcessW(nullptr, child, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &process)) {
-        std::printf("start-failed=%lu\n", ::GetLastError());
-        return 1;
-    }
-    ::WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD exitCode = 0;
-    ::GetExitCodeProcess(process.hProcess, &exitCode);
-    std::printf("exit=%lu\n", exitCode);
-    std::fflush(stdout);
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    return 0;
+    return RunAndPrintExitCode(argv[1], nullptr);
 }
