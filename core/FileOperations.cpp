@@ -6,16 +6,6 @@
 
 namespace {
 
-bool FileSize(const wchar_t* path, ULARGE_INTEGER& size)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data = {};
-    if (!::GetFileAttributesExW(path, GetFileExInfoStandard, &data))
-        return false;
-    size.HighPart = data.nFileSizeHigh;
-    size.LowPart = data.nFileSizeLow;
-    return true;
-}
-
 bool IsMissing(DWORD error)
 {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
@@ -28,6 +18,16 @@ bool PathExists(const wchar_t* path)
     WIN32_FIND_DATAW found = {};
     const win::FileSearch search(::FindFirstFileW(path, &found));
     return !search.IsNull();
+}
+
+bool FileSize(const wchar_t* path, ULARGE_INTEGER& size)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!::GetFileAttributesExW(path, GetFileExInfoStandard, &data))
+        return false;
+    size.HighPart = data.nFileSizeHigh;
+    size.LowPart = data.nFileSizeLow;
+    return true;
 }
 
 bool HaveSameSize(const wchar_t* left, const wchar_t* right)

@@ -6,6 +6,9 @@
 // True when a file or folder exists at exactly this path.
 bool PathExists(const wchar_t* path);
 
+// The size of a file; false when it cannot be read.
+bool FileSize(const wchar_t* path, ULARGE_INTEGER& size);
+
 // True when both files exist and are of the same size.
 bool HaveSameSize(const wchar_t* left, const wchar_t* right);
 

@@ -53,14 +53,6 @@ std::wstring JoinedParts(std::initializer_list<const wchar_t*> parts)
     return joined;
 }
 
-ULONGLONG FileSize(const wchar_t* path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data = {};
-    if (!::GetFileAttributesExW(path, GetFileExInfoStandard, &data))
-        return 0;  // a size that cannot be read only makes the estimate smaller
-    return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
 // Copies one file over whatever is at the target. A path that does not fit
 // its buffer is not copied and counts as a failure.
 bool CopyInstalledFile(const CRunState& run, std::initializer_list<const wchar_t*> from,
@@ -81,7 +73,9 @@ bool CopyInstalledFile(const CRunState& run, std::initializer_list<const wchar_t
         return false;
     }
     run.Log().Result(std::wstring(L"Copy ") + source + L" to " + target, ERROR_SUCCESS);
-    copies.nInstalledBytes += FileSize(target);
+    ULARGE_INTEGER size = {};
+    if (FileSize(target, size))  // a size that cannot be read only makes the estimate smaller
+        copies.nInstalledBytes += size.QuadPart;
     return true;
 }
 
