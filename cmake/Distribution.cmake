@@ -9,7 +9,7 @@ add_custom_target(dist ALL
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/make_dist.py
           --setup $<TARGET_FILE:setup> --languages ${CMAKE_BINARY_DIR}/lang
           --payload ${SAMPLE_PAYLOAD_DIR} --ini ${CMAKE_SOURCE_DIR}/res/sample/setup.ini
-          --out ${DIST_DIR}
+          --out ${DIST_DIR} --arch ${SETUP_ARCH}
   DEPENDS setup ${LANGUAGE_LIBRARIES} ${STANDIN_PROGRAMS}
   COMMENT "Assembling the distribution folder ${DIST_DIR}"
   VERBATIM)
