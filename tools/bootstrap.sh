@@ -12,6 +12,8 @@ packages=(
   googletest
   osslsigncode openssl
   nsis
+  # The deploy folder's checks: its YAML files and the playbook's syntax.
+  python3-yaml ansible
   locales
   # The 32-bit loader and libc: what tells whether this kernel runs 32-bit
   # programs, and what the 32-bit half of Wine runs on.

@@ -62,9 +62,12 @@ def copy_distribution(session, folder=r"C:\dist", ini_text=None, omit=()):
     return folder.rstrip("\\") + "\\"
 
 
-def run_for_exit_code(session, command_line, timeout=180):
-    """Runs a Windows command line to its end; returns its full exit code."""
-    result = session.run([testkit("runwait")] + [command_line], timeout=timeout)
+def run_for_exit_code(session, command_line, timeout=180, folder=None):
+    """Runs a Windows command line to its end, in a Windows working folder
+    when given (where a command such as "setup.exe s" finds its program);
+    returns its full exit code."""
+    cwd = session.host_path(folder) if folder else None
+    result = session.run([testkit("runwait")] + [command_line], timeout=timeout, cwd=cwd)
     match = re.search(r"exit=(\d+)", result.stdout)
     if not match:
         raise AssertionError(f"no exit code from {command_line!r}: {result.stdout!r} {result.stderr!r}")
@@ -77,10 +80,12 @@ def run_for_exit_code(session, command_line, timeout=180):
 REG_VIEW = "/reg:64"
 
 
-def reg_query(session, key, value=None):
+def reg_query(session, key, value=None, view=REG_VIEW):
     """Values of a registry key as {name: data}; None when the key is missing.
-    With value, only that value's data, or None when it is missing."""
-    result = session.run(["reg", "query", key, REG_VIEW], timeout=60)
+    With value, only that value's data, or None when it is missing. view
+    "/reg:32" reads the 32-bit view under the key's own name, as a 32-bit
+    program (or a tool's 32-bit switch) sees it."""
+    result = session.run(["reg", "query", key, view], timeout=60)
     if result.returncode != 0:
         return None
     values = {}

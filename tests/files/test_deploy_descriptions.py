@@ -1,0 +1,234 @@
+#!/usr/bin/env python3
+"""The deploy folder beside each build's distribution: every file parses as
+what it is and holds every field its tool requires; the winget manifests agree
+with each other and with the zip's hash; the zip is the distribution; every
+description names the same commands, key and view; and Ansible accepts the
+playbook. (The Wine tests follow the descriptions on a machine.)"""
+
+import hashlib
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import unittest
+import zipfile
+
+try:
+    import yaml
+except ImportError:
+    # The build's Python lacks it; Debian's has it (tools/bootstrap.sh).
+    if sys.executable == "/usr/bin/python3":
+        raise
+    os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
+
+BUILD = os.environ.get("SETUP_BUILD_DIR", os.path.join("build", "x64"))
+BUILD_ROOT = os.path.dirname(os.path.abspath(BUILD))
+SOURCE = os.path.abspath(os.environ.get("SETUP_SOURCE_DIR", "."))
+sys.path.insert(0, os.path.join(SOURCE, "tools"))
+
+import setup_facts  # noqa: E402
+from setup_ini import read_setup_config  # noqa: E402
+
+# What winget's manifest schema requires of each file, and its patterns.
+WINGET_REQUIRED = {
+    "version": {"PackageIdentifier", "PackageVersion", "DefaultLocale", "ManifestType", "ManifestVersion"},
+    "installer": {"PackageIdentifier", "PackageVersion", "Installers", "ManifestType", "ManifestVersion"},
+    "defaultLocale": {"PackageIdentifier", "PackageVersion", "PackageLocale", "Publisher", "PackageName",
+                      "License", "ShortDescription", "ManifestType", "ManifestVersion"},
+}
+WINGET_INSTALLER_REQUIRED = {"Architecture", "InstallerUrl", "InstallerSha256"}
+WINGET_IDENTIFIER = re.compile(r'^[^.\s\\/:*?"<>|\x01-\x1f]{1,32}(\.[^.\s\\/:*?"<>|\x01-\x1f]{1,32}){1,7}$')
+WINGET_RESPONSES = {"packageInUse", "packageInUseByApplication", "installInProgress", "fileInUse",
+                    "missingDependency", "diskFull", "insufficientMemory", "invalidParameter", "noNetwork",
+                    "contactSupport", "rebootRequiredToFinish", "rebootRequiredForInstall", "rebootInitiated",
+                    "cancelledByUser", "alreadyInstalled", "downgrade", "blockedByPolicy", "systemNotSupported",
+                    "custom"}
+INTUNE_CODE_TYPES = {"failed", "success", "softReboot", "hardReboot", "retry"}
+CONFIGMGR_CODE_TYPES = {"Failure", "Success", "FastRetry", "HardReboot", "SoftReboot"}
+
+
+def load_yaml(path):
+    with open(path, encoding="utf-8") as text:
+        return yaml.safe_load(text)
+
+
+def load_json(path):
+    with open(path, encoding="utf-8") as text:
+        return json.load(text)
+
+
+def distribution_files(dist):
+    files = {}
+    for folder, _folders, names in os.walk(dist):
+        for name in names:
+            path = os.path.join(folder, name)
+            with open(path, "rb") as data:
+                files[os.path.relpath(path, dist).replace(os.sep, "/")] = data.read()
+    return files
+
+
+class DeployFolderTest(unittest.TestCase):
+    @staticmethod
+    def builds():
+        """(view, setup.ini's values, deploy folder, distribution folder) of each build."""
+        found = []
+        for arch, view in setup_facts.VIEWS.items():
+            build = os.path.join(BUILD_ROOT, arch)
+            config = read_setup_config(os.path.join(build, "dist", "setup.ini"))
+            found.append((view, config, os.path.join(build, "deploy"), os.path.join(build, "dist")))
+        return found
+
+    def winget_manifests(self, deploy):
+        manifests = {}
+        for name in sorted(os.listdir(os.path.join(deploy, "winget"))):
+            path = os.path.join(deploy, "winget", name)
+            manifest = load_yaml(path)
+            with open(path, encoding="utf-8") as text:
+                schema_line = next(line for line in text if "$schema=" in line)
+            manifests[manifest["ManifestType"]] = (name, manifest, schema_line)
+        return manifests
+
+    def test_listing(self):
+        for view, config, deploy, _dist in self.builds():
+            with self.subTest(arch=view.arch):
+                zip_name = f"{config.folder_name}-{config.version}-{view.arch}.zip"
+                identifier = "Quorvel.HWRAIDManager"
+                found = sorted(os.path.relpath(os.path.join(folder, name), deploy)
+                               for folder, _folders, names in os.walk(deploy) for name in names)
+                self.assertEqual(sorted([
+                    "README.md", zip_name, "ansible/playbook.yml", "configmgr/New-Application.ps1",
+                    "configmgr/application.json", "intune/win32app.json", f"winget/{identifier}.yaml",
+                    f"winget/{identifier}.installer.yaml", f"winget/{identifier}.locale.en-US.yaml"]), found)
+
+    def test_the_zip_is_the_distribution(self):
+        for view, config, deploy, dist in self.builds():
+            with self.subTest(arch=view.arch):
+                with zipfile.ZipFile(os.path.join(deploy, f"{config.folder_name}-{config.version}-{view.arch}.zip")) as z:
+                    entries = z.infolist()
+                    self.assertEqual(sorted(entry.filename for entry in entries), [entry.filename for entry in entries])
+                    self.assertEqual({(1980, 1, 1, 0, 0, 0)}, {entry.date_time for entry in entries})
+                    self.assertEqual(distribution_files(dist), {entry.filename: z.read(entry) for entry in entries})
+
+    def test_winget_manifests(self):
+        for view, config, deploy, _dist in self.builds():
+            with self.subTest(arch=view.arch):
+                manifests = self.winget_manifests(deploy)
+                self.assertEqual(set(WINGET_REQUIRED), set(manifests))
+                identifiers = set()
+                for kind, (name, manifest, schema_line) in manifests.items():
+                    self.assertEqual(set(), WINGET_REQUIRED[kind] - set(manifest), name)
+                    version = manifest["ManifestVersion"]
+                    self.assertTrue(schema_line.startswith("# yaml-language-server: $schema="), name)
+                    self.assertTrue(schema_line.strip().endswith(f".{kind}.{version}.schema.json"), name)
+                    self.assertRegex(manifest["PackageIdentifier"], WINGET_IDENTIFIER)
+                    self.assertTrue(name.startswith(manifest["PackageIdentifier"] + "."), name)
+                    identifiers.add((manifest["PackageIdentifier"], manifest["PackageVersion"], version))
+                self.assertEqual(1, len(identifiers))
+                self.assertEqual(config.version, manifests["version"][1]["PackageVersion"])
+
+                installer = manifests["installer"][1]
+                self.assertEqual(1, len(installer["Installers"]))
+                package = installer["Installers"][0]
+                self.assertEqual(set(), WINGET_INSTALLER_REQUIRED - set(package))
+                self.assertEqual(view.arch, package["Architecture"])
+                self.assertRegex(package["InstallerUrl"], r"^https://.+/" + re.escape(
+                    f"{config.folder_name}-{config.version}-{view.arch}.zip") + "$")
+                with open(os.path.join(deploy, os.path.basename(package["InstallerUrl"])), "rb") as zip_file:
+                    self.assertEqual(hashlib.sha256(zip_file.read()).hexdigest(), package["InstallerSha256"].lower())
+                self.assertEqual(("zip", "exe", [{"RelativeFilePath": "setup.exe"}], "machine", "elevationRequired"),
+                                 (installer["InstallerType"], installer["NestedInstallerType"],
+                                  installer["NestedInstallerFiles"], installer["Scope"],
+                                  installer["ElevationRequirement"]))
+                switches = installer["InstallerSwitches"]
+                self.assertNotIn("InstallLocation", switches)
+                self.assertIn("<LOGPATH>", switches["Log"])
+                self.assertEqual(setup_facts.install_arguments(), switches["Silent"])
+                responses = {code["InstallerReturnCode"]: code["ReturnResponse"]
+                             for code in installer["ExpectedReturnCodes"]}
+                self.assertLessEqual(set(responses.values()), WINGET_RESPONSES)
+                self.assertEqual("installInProgress", responses[1618])
+                self.assertEqual([{"DisplayName": config.app_name, "Publisher": config.company_name,
+                                   "DisplayVersion": config.version, "ProductCode": config.folder_name,
+                                   "InstallerType": "exe"}], installer["AppsAndFeaturesEntries"])
+                locale = manifests["defaultLocale"][1]
+                self.assertEqual((config.company_name, config.app_name), (locale["Publisher"], locale["PackageName"]))
+                self.assertEqual(locale["PackageLocale"], manifests["version"][1]["DefaultLocale"])
+
+    def test_intune_app(self):
+        for view, config, deploy, _dist in self.builds():
+            with self.subTest(arch=view.arch):
+                app = load_json(os.path.join(deploy, "intune", "win32app.json"))
+                self.assertEqual("#microsoft.graph.win32LobApp", app["@odata.type"])
+                self.assertEqual(("setup.intunewin", "setup.exe", "system"),
+                                 (app["fileName"], app["setupFilePath"], app["installExperience"]["runAsAccount"]))
+                self.assertEqual(setup_facts.install_command(), app["installCommandLine"])
+                self.assertEqual(setup_facts.uninstall_command(view, config.folder_name), app["uninstallCommandLine"])
+                self.assertEqual([{
+                    "@odata.type": "#microsoft.graph.win32LobAppRegistryRule", "ruleType": "detection",
+                    "check32BitOn64System": view.arch == "x86",
+                    "keyPath": f"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+                               f"{config.folder_name}",
+                    "valueName": "DisplayVersion", "operationType": "string", "operator": "equal",
+                    "comparisonValue": config.version}], app["rules"])
+                codes = {code["returnCode"]: code["type"] for code in app["returnCodes"]}
+                self.assertLessEqual(set(codes.values()), INTUNE_CODE_TYPES)
+                self.assertEqual({0: "success", 1602: "failed", 1603: "failed", 1618: "retry"}, codes)
+
+    def test_configmgr_application(self):
+        for view, config, deploy, _dist in self.builds():
+            with self.subTest(arch=view.arch):
+                description = load_json(os.path.join(deploy, "configmgr", "application.json"))
+                application, deployment = description["application"], description["deploymentType"]
+                self.assertEqual((config.app_name, config.company_name, config.version),
+                                 (application["name"], application["publisher"], application["softwareVersion"]))
+                self.assertEqual(("Script", "InstallForSystem", "Hidden"),
+                                 (deployment["technology"], deployment["installationBehaviorType"],
+                                  deployment["userInteractionMode"]))
+                self.assertEqual(setup_facts.install_command(), deployment["installCommand"])
+                self.assertEqual(setup_facts.uninstall_command(view, config.folder_name), deployment["uninstallCommand"])
+                clause = deployment["detectionClause"]
+                self.assertEqual(("LocalMachine", setup_facts.view_key(config.folder_name), "DisplayVersion",
+                                  view.arch == "x64", "String", "IsEquals", config.version),
+                                 (clause["hive"], clause["keyName"], clause["valueName"], clause["is64Bit"],
+                                  clause["propertyType"], clause["expressionOperator"], clause["expectedValue"]))
+                codes = {code["returnCode"]: code["codeType"] for code in deployment["returnCodes"]}
+                self.assertLessEqual(set(codes.values()), CONFIGMGR_CODE_TYPES)
+                self.assertEqual("FastRetry", codes[1618])
+                # The script reads only fields the description has.
+                with open(os.path.join(deploy, "configmgr", "New-Application.ps1"), encoding="utf-8") as script:
+                    script = script.read()
+                sources = {"app": application, "type": deployment, "clause": clause, "code": deployment["returnCodes"][0]}
+                for variable, field in re.findall(r"\$(app|type|clause|code)\.(\w+)", script):
+                    self.assertIn(field, sources[variable], f"${variable}.{field}")
+
+    def test_ansible_playbook(self):
+        ansible = shutil.which("ansible-playbook")
+        self.assertIsNotNone(ansible, "ansible-playbook is missing: run tools/bootstrap.sh")
+        for view, config, deploy, _dist in self.builds():
+            with self.subTest(arch=view.arch):
+                playbook_path = os.path.join(deploy, "ansible", "playbook.yml")
+                result = subprocess.run([ansible, "--syntax-check", "-i", "localhost,", playbook_path],
+                                        capture_output=True, text=True, timeout=300,
+                                        env=dict(os.environ, ANSIBLE_NOCOLOR="1", ANSIBLE_LOCAL_TEMP=deploy + "-ansible"))
+                shutil.rmtree(deploy + "-ansible", ignore_errors=True)
+                self.assertEqual(0, result.returncode, result.stdout + result.stderr)
+                play = load_yaml(playbook_path)[0]
+                variables = play["vars"]
+                self.assertEqual((config.folder_name, config.version, setup_facts.install_arguments(), [0], 1618),
+                                 (variables["product_id"], variables["product_version"], variables["install_arguments"],
+                                  variables["success_codes"], variables["retry_code"]))
+                self.assertEqual(["HKLM:\\" + key for key in setup_facts.entry_keys(view, config.folder_name)],
+                                 variables["entry_keys"])
+                self.assertTrue(os.path.isfile(os.path.join(
+                    deploy, "ansible", variables["distribution_zip"].replace("{{ playbook_dir }}/", ""))))
+                packages = {task["ansible.windows.win_package"].get("state", "present"): task["ansible.windows.win_package"]
+                            for task in play["tasks"] + play["tasks"][2]["block"] if "ansible.windows.win_package" in task}
+                self.assertEqual({"present", "absent"}, set(packages))
+                self.assertEqual("{{ install_arguments }}", packages["present"]["arguments"])
+                self.assertEqual("{{ product_id }}", packages["absent"]["product_id"])
+
+
+if __name__ == "__main__":
+    unittest.main()
