@@ -2,7 +2,8 @@
 # (tools/bootstrap.sh, idempotent), so each works on a fresh Debian 12 machine.
 #   make demo   build, assemble the sample distribution and run it under Wine
 #   make test   build both targets and pass the tests
-#   make dist   build/x86/dist (the product) and build/x64/dist (what runs here)
+#   make dist   build/x86/dist (the product) and build/x64/dist (what runs here), each with
+#               its deploy folder (zip, winget, Intune, Configuration Manager, Ansible) beside it
 #   make screenshots  every wizard phase in English and Traditional Chinese, as PNG in build/screenshots
 #   make preview  the artwork to look at: build/x64/art/preview.png (the skin
 #                 with the faces at their places) and screenshot.png (the real

@@ -12,6 +12,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 import zipfile
 
@@ -105,11 +106,13 @@ class DeployFolderTest(unittest.TestCase):
     def test_the_zip_is_the_distribution(self):
         for view, config, deploy, dist in self.builds():
             with self.subTest(arch=view.arch):
-                with zipfile.ZipFile(os.path.join(deploy, f"{config.folder_name}-{config.version}-{view.arch}.zip")) as z:
-                    entries = z.infolist()
-                    self.assertEqual(sorted(entry.filename for entry in entries), [entry.filename for entry in entries])
+                zip_name = f"{config.folder_name}-{config.version}-{view.arch}.zip"
+                with zipfile.ZipFile(os.path.join(deploy, zip_name)) as archive:
+                    entries = archive.infolist()
+                    names = [entry.filename for entry in entries]
+                    self.assertEqual(sorted(names), names)
                     self.assertEqual({(1980, 1, 1, 0, 0, 0)}, {entry.date_time for entry in entries})
-                    self.assertEqual(distribution_files(dist), {entry.filename: z.read(entry) for entry in entries})
+                    self.assertEqual(distribution_files(dist), {entry.filename: archive.read(entry) for entry in entries})
 
     def test_winget_manifests(self):
         for view, config, deploy, _dist in self.builds():
@@ -187,7 +190,8 @@ class DeployFolderTest(unittest.TestCase):
                                  (deployment["technology"], deployment["installationBehaviorType"],
                                   deployment["userInteractionMode"]))
                 self.assertEqual(setup_facts.install_command(), deployment["installCommand"])
-                self.assertEqual(setup_facts.uninstall_command(view, config.folder_name), deployment["uninstallCommand"])
+                self.assertEqual(setup_facts.uninstall_command(view, config.folder_name),
+                                 deployment["uninstallCommand"])
                 clause = deployment["detectionClause"]
                 self.assertEqual(("LocalMachine", setup_facts.view_key(config.folder_name), "DisplayVersion",
                                   view.arch == "x64", "String", "IsEquals", config.version),
@@ -199,7 +203,8 @@ class DeployFolderTest(unittest.TestCase):
                 # The script reads only fields the description has.
                 with open(os.path.join(deploy, "configmgr", "New-Application.ps1"), encoding="utf-8") as script:
                     script = script.read()
-                sources = {"app": application, "type": deployment, "clause": clause, "code": deployment["returnCodes"][0]}
+                sources = {"app": application, "type": deployment, "clause": clause,
+                           "code": deployment["returnCodes"][0]}
                 for variable, field in re.findall(r"\$(app|type|clause|code)\.(\w+)", script):
                     self.assertIn(field, sources[variable], f"${variable}.{field}")
 
@@ -209,10 +214,11 @@ class DeployFolderTest(unittest.TestCase):
         for view, config, deploy, _dist in self.builds():
             with self.subTest(arch=view.arch):
                 playbook_path = os.path.join(deploy, "ansible", "playbook.yml")
-                result = subprocess.run([ansible, "--syntax-check", "-i", "localhost,", playbook_path],
-                                        capture_output=True, text=True, timeout=300,
-                                        env=dict(os.environ, ANSIBLE_NOCOLOR="1", ANSIBLE_LOCAL_TEMP=deploy + "-ansible"))
-                shutil.rmtree(deploy + "-ansible", ignore_errors=True)
+                with tempfile.TemporaryDirectory(prefix="ansible-") as ansible_temp:
+                    result = subprocess.run([ansible, "--syntax-check", "-i", "localhost,", playbook_path],
+                                            capture_output=True, text=True, timeout=300,
+                                            env=dict(os.environ, ANSIBLE_NOCOLOR="1", ANSIBLE_HOME=ansible_temp,
+                                                     ANSIBLE_LOCAL_TEMP=ansible_temp))
                 self.assertEqual(0, result.returncode, result.stdout + result.stderr)
                 play = load_yaml(playbook_path)[0]
                 variables = play["vars"]
@@ -223,8 +229,10 @@ class DeployFolderTest(unittest.TestCase):
                                  variables["entry_keys"])
                 self.assertTrue(os.path.isfile(os.path.join(
                     deploy, "ansible", variables["distribution_zip"].replace("{{ playbook_dir }}/", ""))))
-                packages = {task["ansible.windows.win_package"].get("state", "present"): task["ansible.windows.win_package"]
-                            for task in play["tasks"] + play["tasks"][2]["block"] if "ansible.windows.win_package" in task}
+                tasks = play["tasks"] + play["tasks"][2]["block"]
+                packages = [task["ansible.windows.win_package"] for task in tasks
+                            if "ansible.windows.win_package" in task]
+                packages = {package.get("state", "present"): package for package in packages}
                 self.assertEqual({"present", "absent"}, set(packages))
                 self.assertEqual("{{ install_arguments }}", packages["present"]["arguments"])
                 self.assertEqual("{{ product_id }}", packages["absent"]["product_id"])

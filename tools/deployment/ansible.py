@@ -54,7 +54,8 @@ def playbook(config, view, zip_name):
 
     - name: Note the installed version (empty when not installed)
       ansible.builtin.set_fact:
-        installed_version: "{{{{ entry_values.results | selectattr('exists') | map(attribute='value') | first | default('') }}}}"
+        installed_version: >-
+          {{{{ entry_values.results | selectattr('exists') | map(attribute='value') | first | default('') }}}}
 
     - name: Install, or install over another version
       when: product_state == 'present' and installed_version != product_version

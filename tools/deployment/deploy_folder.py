@@ -48,12 +48,14 @@ def write_deploy_folder(dist, out, config, arch, winget_id=None, installer_url=N
     archive.zip_folder(dist, zip_path)
 
     manifests = winget.manifests(config, view, winget_id, name, archive.sha256_of(zip_path), installer_url)
-    for file_name, text in manifests.items():
+    winget_files = []
+    for kind, (file_name, text) in manifests.items():
         write_text(os.path.join(out, "winget", file_name), text)
+        winget_files.append((file_name, kind))
     write_text(os.path.join(out, "intune", "win32app.json"),
                json.dumps(intune.app(config, view), indent=2, ensure_ascii=False) + "\n")
     write_text(os.path.join(out, "configmgr", "application.json"),
                json.dumps(configmgr.application(config, view), indent=2, ensure_ascii=False) + "\n")
     shutil.copyfile(os.path.join(HERE, "New-Application.ps1"), os.path.join(out, "configmgr", "New-Application.ps1"))
     write_text(os.path.join(out, "ansible", "playbook.yml"), ansible.playbook(config, view, name))
-    write_text(os.path.join(out, "README.md"), guide.readme(config, view, name, sorted(manifests)))
+    write_text(os.path.join(out, "README.md"), guide.readme(config, view, name, winget_files))

@@ -6,10 +6,16 @@ from deployment import configmgr, intune
 
 
 def readme(config, view, zip_name, winget_files):
+    """winget_files: (file name, manifest kind) of each manifest."""
     folder = config.folder_name
     view_name = "32-bit" if view.entry_in_32bit_view else "64-bit"
     codes = "\n".join(f"| {code.code} | {code.meaning} |" for code in setup_facts.EXIT_CODES)
-    winget_list = "\n".join(f"    winget/{name}" for name in winget_files)
+    listing = _listing([(zip_name, "the distribution folder as one zip (setup.exe at its root)")] + [
+        (f"winget/{name}", f"winget's {kind} manifest") for name, kind in winget_files] + [
+        ("intune/win32app.json", "the Intune Win32 app (Microsoft Graph's win32LobApp)"),
+        ("configmgr/application.json", "the Configuration Manager application and deployment type"),
+        ("configmgr/New-Application.ps1", "makes that application with the ConfigurationManager module"),
+        ("ansible/playbook.yml", "installs, installs over another version, removes")])
     log_path = "C:\\Logs\\" + folder + ".log"
     logged_install = f"{setup_facts.install_command()} {setup_facts.log_argument(log_path)}"
     return f"""\
@@ -19,12 +25,7 @@ Made by `tools/make_dist.py` from the distribution's own setup.ini, beside the
 distribution folder. Every file below holds the same commands, detection rule
 and exit codes:
 
-    {zip_name}{' ' * max(1, 38 - len(zip_name))}the distribution folder as one zip (setup.exe at its root)
-{winget_list}
-    intune/win32app.json                  the Intune Win32 app (Microsoft Graph's win32LobApp)
-    configmgr/application.json            the Configuration Manager application and deployment type
-    configmgr/New-Application.ps1         makes that application with the ConfigurationManager module
-    ansible/playbook.yml                  installs, installs over another version, removes
+{listing}
 
 ## Commands
 
@@ -57,7 +58,8 @@ Put `{zip_name}` on your download server and write its address into
 `InstallerUrl` of the installer manifest (or make the distribution again with
 `tools/make_dist.py --installer-url URL`): the address there now is a
 placeholder. The manifest holds the zip's SHA-256. Check and try the manifests
-on Windows:
+on Windows (installing from local manifests needs
+`winget settings --enable LocalManifestFiles` once, as an administrator):
 
     winget validate --manifest winget
     winget install --manifest winget
@@ -105,6 +107,11 @@ and removes the product through `ansible.windows.win_package` (`product_id`
 {folder}, the entry's `QuietUninstallString`). A run that meets another setup
 running (1618) is tried again a minute later.
 """
+
+
+def _listing(rows):
+    width = max(len(path) for path, _ in rows) + 2
+    return "\n".join(f"    {path.ljust(width)}{what}" for path, what in rows)
 
 
 def _view_note(view, folder):

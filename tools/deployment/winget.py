@@ -8,7 +8,6 @@ installation by the uninstall key's name (ProductCode), compares its
 DisplayVersion with PackageVersion and uninstalls through the entry's
 QuietUninstallString."""
 
-import os
 import re
 
 import setup_facts
@@ -59,7 +58,7 @@ def problems(config, identifier):
 
 
 def manifests(config, view, identifier, zip_name, zip_sha256, installer_url=None):
-    """{file name: text} of the three manifests."""
+    """{manifest kind: (file name, text)} of the three manifests."""
     url = installer_url or PLACEHOLDER_URL.format(folder=config.folder_name, version=config.version, zip=zip_name)
     header = {"PackageIdentifier": identifier, "PackageVersion": config.version}
 
@@ -108,14 +107,7 @@ def manifests(config, view, identifier, zip_name, zip_sha256, installer_url=None
     }
     version = {"DefaultLocale": LOCALE}
     return {
-        f"{identifier}.yaml": document("version", version),
-        f"{identifier}.installer.yaml": document("installer", installer),
-        f"{identifier}.locale.{LOCALE}.yaml": document("defaultLocale", locale),
+        "version": (f"{identifier}.yaml", document("version", version)),
+        "installer": (f"{identifier}.installer.yaml", document("installer", installer)),
+        "defaultLocale": (f"{identifier}.locale.{LOCALE}.yaml", document("defaultLocale", locale)),
     }
-
-
-def write(folder, *args, **kwargs):
-    os.makedirs(folder, exist_ok=True)
-    for name, text in manifests(*args, **kwargs).items():
-        with open(os.path.join(folder, name), "w", encoding="utf-8", newline="\n") as manifest:
-            manifest.write(text)
