@@ -1,5 +1,7 @@
 # build/<arch>/dist: the sample distribution folder, assembled by the same
-# script a packager uses around a payload of their own.
+# script a packager uses around a payload of their own, and beside it
+# build/<arch>/deploy: the distribution as a zip and its descriptions for
+# winget, Intune, Configuration Manager and Ansible, in this build's view.
 set(DIST_DIR ${CMAKE_BINARY_DIR}/dist)
 set(SAMPLE_PAYLOAD_DIR ${CMAKE_BINARY_DIR}/sample-payload)
 
@@ -11,5 +13,5 @@ add_custom_target(dist ALL
           --payload ${SAMPLE_PAYLOAD_DIR} --ini ${CMAKE_SOURCE_DIR}/res/sample/setup.ini
           --out ${DIST_DIR} --arch ${SETUP_ARCH}
   DEPENDS setup ${LANGUAGE_LIBRARIES} ${STANDIN_PROGRAMS}
-  COMMENT "Assembling the distribution folder ${DIST_DIR}"
+  COMMENT "Assembling the distribution folder ${DIST_DIR} and its deploy folder"
   VERBATIM)

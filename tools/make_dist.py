@@ -65,6 +65,9 @@ def main():
     deploy_refusals = deploy_problems(config, options.winget_id or default_identifier(config))
     if deploy_refusals:
         refuse(f"the deploy folder cannot be made: {reason}" for reason in deploy_refusals)
+    if config.launch_in_silent_mode:
+        print("make_dist: warning: LaunchAPInSilentMode is set, so a silent install by a deployment tool, which "
+              "runs as SYSTEM, starts the application as SYSTEM", file=sys.stderr)
     if config.ansi_text:
         print(f"make_dist: warning: {options.ini} has characters beyond ASCII but no byte order mark, so "
               "setup.exe reads it in the code page of each machine; save it as UTF-8 with a byte order mark",

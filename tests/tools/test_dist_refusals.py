@@ -184,11 +184,17 @@ class MakeDistAsAPackagerTest(unittest.TestCase):
         with open(os.path.join(deploy, "ZTA470-1.00.00-x86.zip"), "rb") as second:
             self.assertEqual(first, second.read())
 
-    def test_a_setup_ini_in_the_machines_code_page_is_made_with_a_warning(self):
-        result, _, _ = self.make_dist(ini_text="[Startup]\nAppName=Qu\u00f6rvel Manager\n".encode("cp1252"))
-        self.assertEqual(0, result.returncode, result.stderr)
-        self.assertIn("warning", result.stderr)
-        self.assertIn("byte order mark", result.stderr)
+    def test_what_works_but_surprises_is_made_with_a_warning(self):
+        for ini_text, warning in [
+                # setup.exe reads such a file in the code page of each machine.
+                ("[Startup]\nAppName=Qu\u00f6rvel Manager\n".encode("cp1252"), "byte order mark"),
+                ("[Customized_Setting]\nLaunchAPInSilentMode=1\n", "starts the application as SYSTEM")]:
+            with self.subTest(warning=warning):
+                result, out, _ = self.make_dist(ini_text=ini_text)
+                self.assertEqual(0, result.returncode, result.stderr)
+                self.assertEqual(1, result.stderr.count("warning"), result.stderr)
+                self.assertIn(warning, result.stderr)
+                self.assertTrue(os.path.isfile(os.path.join(out, "setup.exe")))
 
 
 if __name__ == "__main__":
