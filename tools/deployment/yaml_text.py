@@ -1,8 +1,23 @@
 """A small YAML writer for the manifests and the playbook: mappings keep
-their order, every text is a double-quoted scalar (JSON's string syntax is
-valid YAML), so no value can turn into a number, a date or a boolean."""
+their order, every text is a double-quoted scalar, so no value can turn into
+a number, a date or a boolean."""
 
-import json
+
+def _printable(character):
+    """Characters YAML takes as they are inside double quotes: its printable
+    ones, less the line breaks it would fold and the byte order mark."""
+    code = ord(character)
+    return (0x20 <= code <= 0x7E or 0xA0 <= code <= 0xD7FF or 0xE000 <= code <= 0xFFFD and code != 0xFEFF
+            or code >= 0x10000)
+
+
+def _escaped(character):
+    if character in '"\\':
+        return "\\" + character
+    if _printable(character):
+        return character
+    code = ord(character)
+    return f"\\x{code:02X}" if code < 0x100 else f"\\u{code:04X}"
 
 
 def scalar(value):
@@ -10,7 +25,7 @@ def scalar(value):
         return "true" if value else "false"
     if isinstance(value, int):
         return str(value)
-    return json.dumps(value, ensure_ascii=False)
+    return '"' + "".join(_escaped(character) for character in value) + '"'
 
 
 def lines(value, indent=0):
@@ -22,6 +37,8 @@ def lines(value, indent=0):
             if isinstance(item, (dict, list)) and item:
                 result.append(f"{pad}{key}:")
                 result.extend(lines(item, indent + 2))
+            elif isinstance(item, (dict, list)):
+                result.append(f"{pad}{key}: {'{}' if isinstance(item, dict) else '[]'}")
             else:
                 result.append(f"{pad}{key}: {scalar(item)}")
     else:
