@@ -8,17 +8,23 @@ entry's QuietUninstallString, then no entry), and Intune's and
 Configuration Manager's (the install command in the content folder, the
 registry detection rule evaluated in the view it names, the uninstall
 command, the detection again; and a second install while another setup
-runs, whose code their table calls retry)."""
+runs, whose code their table calls retry); and the Ansible playbook's
+tasks, as its modules carry them out, over an installation of another
+version (installed again, then found at the playbook's version), again
+(nothing to do), and with product_state=absent (removed through the entry
+that win_package finds by product_id)."""
 
 import hashlib
 import json
 import os
+import re
 import sys
 import unittest
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+import installation  # noqa: E402
 from uninstallation import product_traces, record_standins, wait_for_script_end  # noqa: E402
 
 try:
@@ -38,6 +44,12 @@ WINGET_ENTRY_ROOTS = [(r"HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstal
                       (r"HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall", "/reg:64")]
 
 
+# Where ansible.windows.win_package's registry provider looks for an exe
+# package's key, each read as its 64-bit PowerShell reads it.
+WIN_PACKAGE_ROOTS = [rf"{hive}\{software}\Microsoft\Windows\CurrentVersion\Uninstall"
+                     for hive in ("HKLM", "HKCU") for software in ("SOFTWARE", r"SOFTWARE\Wow6432Node")]
+
+
 def load_json(*parts):
     with open(os.path.join(DEPLOY, *parts), encoding="utf-8") as text:
         return json.load(text)
@@ -51,6 +63,24 @@ def winget_manifests():
             manifest = yaml.safe_load(text)
         manifests[manifest["ManifestType"]] = manifest
     return manifests
+
+
+def ansible_play():
+    with open(os.path.join(DEPLOY, "ansible", "playbook.yml"), encoding="utf-8") as text:
+        play, = yaml.safe_load(text)
+    return play
+
+
+def render(text, variables):
+    """A task argument with the play's variables put in, as Jinja would."""
+    return re.sub(r"\{\{ (\w+) \}\}", lambda match: str(variables[match.group(1)]), text)
+
+
+def task_of(tasks, module, state="present"):
+    """The arguments of the one task that runs module for state."""
+    found = [task for task in tasks if module in task and task[module].get("state", "present") == state]
+    assert len(found) == 1, found
+    return found[0]
 
 
 def unpack(session, zip_path, folder):
@@ -159,6 +189,51 @@ class DeploymentRecipesTest(harness.SessionTestCase):
 
         self.follow(deployment["installCommand"], deployment["uninstallCommand"], codes, "Success", "FastRetry",
                     detected, lambda: detected(not clause["is64Bit"]))
+
+    def test_ansible(self):
+        play = ansible_play()
+        variables = play["vars"]
+        tasks = play["tasks"]
+        install_block = next(task["block"] for task in tasks if "block" in task)
+
+        # An installation of another version is there before the play.
+        older = harness.copy_distribution(self.session, folder=r"C:\older",
+                                          ini_text=installation.sample_ini(Version="0.9.0"))
+        self.assertEqual(0, harness.run_for_exit_code(self.session, f'"{older}setup.exe" s'))
+        self.assertEqual("0.9.0", self.ansible_installed_version(variables))
+
+        # The play's condition holds: the block runs. The zip beside the
+        # playbook is unpacked on the host, then win_package runs the
+        # installer with its arguments.
+        self.assertNotEqual(variables["product_version"], self.ansible_installed_version(variables))
+        zip_path = os.path.normpath(os.path.join(
+            DEPLOY, "ansible", variables["distribution_zip"].replace("{{ playbook_dir }}/", "")))
+        unpack(self.session, zip_path, variables["remote_folder"])
+        package = task_of(install_block, "ansible.windows.win_package")["ansible.windows.win_package"]
+        self.assertNotIn("product_id", package)
+        command = f'"{render(package["path"], variables)}" {render(package["arguments"], variables)}'
+        self.assertIn(harness.run_for_exit_code(self.session, command), variables["success_codes"])
+        # What the play's check reads; a second play has nothing to do.
+        self.assertEqual(variables["product_version"], self.ansible_installed_version(variables))
+
+        removal = task_of(tasks, "ansible.windows.win_package", "absent")["ansible.windows.win_package"]
+        product_id = render(removal["product_id"], variables)
+        entry = None
+        for root in WIN_PACKAGE_ROOTS:
+            entry = entry or harness.reg_query(self.session, f"{root}\\{product_id}")
+        self.assertIsNotNone(entry, "win_package finds no key of the product_id")
+        code = harness.run_for_exit_code(self.session, entry["QuietUninstallString"])
+        self.assertIn(code, variables["success_codes"])
+        self.assertEqual("", self.ansible_installed_version(variables))
+
+    def ansible_installed_version(self, variables):
+        """The playbook's installed_version: the first DisplayVersion that
+        win_reg_stat finds at the entry keys, or empty."""
+        for key in variables["entry_keys"]:
+            found = harness.reg_query(self.session, key.replace("HKLM:", "HKLM", 1), "DisplayVersion")
+            if found is not None:
+                return found
+        return ""
 
     def follow(self, install_command, uninstall_command, codes, success, retry, detected, detected_in_other_view):
         """Install from the content folder, detect, uninstall, detect nothing;
