@@ -286,11 +286,13 @@ bool StageRecord(const CRunState& run, CMachineTransaction& transaction, Install
     const std::wstring relative = std::wstring(L"Uninstall\\") + kInstallRecordFileName;
     record.files.push_back(relative);
     wchar_t target[MAX_PATH];
+    const std::string text = InstallRecordText(record);
     if (!ComposeText(target, {config.szInstallDir, L"\\", relative.c_str()}) ||
-        !transaction.StageBytes(target, InstallRecordText(record))) {
+        !transaction.StageBytes(target, text)) {
         transaction.Fail(Joined({kJournalFailedBefore, target, kJournalFailedAfter}));
         return false;
     }
+    work.nInstalledBytes += text.size();
     return true;
 }
 
