@@ -39,7 +39,10 @@ void LogConfiguration(const CRunState& run)
     CRunLog& log = run.Log();
     const SetupConfig& config = run.Config();
     wchar_t iniPath[MAX_PATH] = {};
-    if (ComposeText(iniPath, {run.SetupDir(), kSetupIniFileName}) && PathExists(iniPath))
+    if (config.bIniUnreadable)
+        log.Line(std::wstring(L"Configuration: ") + run.SetupDir() + kSetupIniFileName +
+                 L" is there but cannot be read; the run is refused");
+    else if (ComposeText(iniPath, {run.SetupDir(), kSetupIniFileName}) && PathExists(iniPath))
         log.Line(std::wstring(L"Configuration read from ") + iniPath);
     else
         log.Line(std::wstring(L"Configuration: no ") + run.SetupDir() + kSetupIniFileName +

@@ -63,7 +63,7 @@ bool CSetupApp::InitInstance()
     SetupConfig config;
     const bool configRead = ReadSetupConfig(setupDir, platform, config);
     OpenLog(commandLine.m_strLogPath.c_str(), config.szAppName);
-    m_run.emplace(setupDir, platform, config, configRead, m_log);
+    m_run.emplace(setupDir, platform, config, configRead, m_log, m_pFaults);
     LogRunStart(*m_run, programPath);
 
     if (commandLine.m_bHelp) {

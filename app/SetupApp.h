@@ -12,7 +12,9 @@
 // work, passing the state down; it always returns false.
 class CSetupApp : public win::Application {
 public:
-    CSetupApp() = default;
+    // faults: the fault plan of a test build of setup.exe; the shipped
+    // program has none.
+    explicit CSetupApp(IOperationFaults* faults = nullptr) : m_pFaults(faults) {}
     ~CSetupApp() override = default;
 
 protected:
@@ -24,6 +26,7 @@ private:
     // productName; at the default place when givenPath cannot be opened.
     void OpenLog(const wchar_t* givenPath, const wchar_t* productName);
 
+    IOperationFaults* m_pFaults;
     win::KernelObject m_mutex;
     CRunLog m_log;
     std::optional<CRunState> m_run;

@@ -15,3 +15,14 @@ add_custom_target(dist ALL
   DEPENDS setup ${LANGUAGE_LIBRARIES} ${STANDIN_PROGRAMS}
   COMMENT "Assembling the distribution folder ${DIST_DIR} and its deploy folder"
   VERBATIM)
+
+# build/<arch>/faults/dist: the same distribution around the test build of
+# setup.exe, for the tests that make chosen operations fail.
+add_custom_target(dist_faults ALL
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/make_dist.py
+          --setup $<TARGET_FILE:setup_faults> --languages ${CMAKE_BINARY_DIR}/lang
+          --payload ${SAMPLE_PAYLOAD_DIR} --ini ${CMAKE_SOURCE_DIR}/res/sample/setup.ini
+          --out ${CMAKE_BINARY_DIR}/faults/dist
+  DEPENDS dist setup_faults
+  COMMENT "Assembling the test build's distribution folder ${CMAKE_BINARY_DIR}/faults/dist"
+  VERBATIM)

@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 
+#include "core/MachineSeam.h"
 #include "core/PlatformProbes.h"
 #include "core/RunLog.h"
 #include "core/SetupConfig.h"
@@ -12,9 +13,10 @@
 class CRunState {
 public:
     // configRead: the reader's result (false when setup.ini could not be
-    // named or the install folder does not fit).
+    // named or the install folder does not fit). faults: the fault plan of a
+    // test build, null in the shipped program.
     CRunState(const wchar_t* setupDir, const PlatformFacts& platform, const SetupConfig& config, bool configRead,
-              CRunLog& log);
+              CRunLog& log, IOperationFaults* faults = nullptr);
 
     CRunState(const CRunState&) = delete;
     CRunState& operator=(const CRunState&) = delete;
@@ -33,6 +35,9 @@ public:
 
     CRunLog& Log() const { return m_log; }
 
+    // The one way the run changes the machine.
+    CMachineSeam& Machine() const { return m_machine; }
+
 private:
     wchar_t m_szSetupDir[MAX_PATH];
     PlatformFacts m_platform;
@@ -40,4 +45,5 @@ private:
     bool m_bConfigRead;
     HMODULE m_hLanguageLibrary = nullptr;
     CRunLog& m_log;
+    mutable CMachineSeam m_machine;
 };

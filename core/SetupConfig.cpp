@@ -46,10 +46,12 @@ bool ReadSetupConfig(const wchar_t* setupDir, const PlatformFacts& platform, Set
     wchar_t iniPath[MAX_PATH] = {};
     if (!ComposeText(iniPath, {setupDir, kSetupIniFileName}))
         return false;
-    // The file's one read in a run. A missing or unreadable file gives every
-    // key its default.
+    // The file's one read in a run. A missing file gives every key its
+    // default; one that is there but cannot be read is marked, so that the
+    // install and the uninstall refuse it.
     CIniFile ini;
-    ini.Load(iniPath);
+    if (!ini.Load(iniPath) && ::GetFileAttributesW(iniPath) != INVALID_FILE_ATTRIBUTES)
+        config.bIniUnreadable = true;
 
     bool fits = true;
     const std::wstring folderName = ini.Text(kSectionCustomizedSetting, kKeyAppFolderName, kDefaultAppFolderName);

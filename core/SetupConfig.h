@@ -27,6 +27,9 @@ struct SetupConfig {
     // empty; null when every value fits. A value cut to fit could name
     // another file, window or program, so the whole configuration is refused.
     const wchar_t* pszOverlongKey = nullptr;
+    // setup.ini is there but cannot be read (held, access denied, larger than
+    // any configuration): every value took its default, which must not be used.
+    bool bIniUnreadable = false;
 };
 
 // Reads setupDir + "setup.ini" (setupDir ends with a backslash) into config,

@@ -8,43 +8,45 @@
 
 namespace {
 
-// The only synchronisation with the programs started here: they are never
-// waited for, the procedure pauses instead.
-constexpr DWORD kPauseAfterHelperMilliseconds = 1000;
-
 // How long a running application gets to handle WM_CLOSE before the install
 // goes on without it.
 constexpr UINT kCloseWaitMilliseconds = 10000;
 
-// Starts "{installDir}\NorSrvSetup.exe" with one argument.
-bool RunServiceSetup(CRunLog& log, const wchar_t* installDir, const wchar_t* argument)
+// A pause after the close request, so that the application has ended.
+constexpr DWORD kPauseAfterCloseMilliseconds = 1000;
+
+// Starts "{installDir}\NorSrvSetup.exe" with one argument and waits for it
+// within the bound; the log has how it ended. True when it was started.
+bool RunServiceSetup(const CRunState& run, const wchar_t* installDir, const wchar_t* argument)
 {
-    return !StartInstalledProgram(log, installDir, kServiceSetupFileName, argument).IsNull();
+    const win::KernelObject process = StartInstalledProgram(run, installDir, kServiceSetupFileName, argument);
+    if (process.IsNull())
+        return false;
+    const std::wstring helper = std::wstring(kServiceSetupFileName) + L" " + argument;
+    if (::WaitForSingleObject(process.Get(), kHelperWaitMilliseconds) != WAIT_OBJECT_0) {
+        run.Log().Line(helper + L": still running after " + std::to_wstring(kHelperWaitMilliseconds / 1000) +
+                       L" s, the run goes on");
+        return true;
+    }
+    DWORD exitCode = 0;
+    if (!::GetExitCodeProcess(process.Get(), &exitCode))
+        run.Log().Line(helper + L": ended, its exit code cannot be read");
+    else
+        run.Log().Line(helper + L": ended with exit code " + std::to_wstring(exitCode));
+    return true;
 }
 
 }  // namespace
 
-win::KernelObject RunCommandLine(CRunLog& log, const wchar_t* commandLine)
+win::KernelObject RunCommandLine(const CRunState& run, const wchar_t* commandLine)
 {
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOW;
-    PROCESS_INFORMATION process = {};
-    // CreateProcessW may write into the command line, so it gets a copy.
-    std::wstring writable(commandLine);
-    if (!::CreateProcessW(nullptr, &writable[0], nullptr, nullptr, FALSE, REALTIME_PRIORITY_CLASS, nullptr,
-                          nullptr, &startup, &process)) {
-        log.Result(std::wstring(L"Start ") + commandLine, ::GetLastError());
-        return win::KernelObject();
-    }
-    log.Result(std::wstring(L"Start ") + commandLine, ERROR_SUCCESS);
-    // Only the process is kept: the handle of its first thread goes at once.
-    const win::KernelObject thread(process.hThread);
-    return win::KernelObject(process.hProcess);
+    HANDLE process = nullptr;
+    const DWORD error = run.Machine().StartProgram(commandLine, REALTIME_PRIORITY_CLASS, process);
+    run.Log().Result(std::wstring(L"Start ") + commandLine, error);
+    return win::KernelObject(error == ERROR_SUCCESS ? process : nullptr);
 }
 
-win::KernelObject StartInstalledProgram(CRunLog& log, const wchar_t* installDir, const wchar_t* fileName,
+win::KernelObject StartInstalledProgram(const CRunState& run, const wchar_t* installDir, const wchar_t* fileName,
                                         const wchar_t* argument)
 {
     // The path stands in quotes so that a stray program named after a part
@@ -56,25 +58,23 @@ win::KernelObject StartInstalledProgram(CRunLog& log, const wchar_t* installDir,
             : ComposeText(commandLine, {L"\"", installDir, L"\\", fileName, L"\" ", argument});
     if (!composed) {
         // A cut path would name another program.
-        log.Line(std::wstring(L"Not started, the command line is too long: ") + installDir + L"\\" + fileName);
+        run.Log().Line(std::wstring(L"Not started, the command line is too long: ") + installDir + L"\\" + fileName);
         return win::KernelObject();
     }
-    return RunCommandLine(log, commandLine);
+    return RunCommandLine(run, commandLine);
 }
 
-void TakeDownService(CRunLog& log, const wchar_t* installDir)
+void TakeDownService(const CRunState& run, const wchar_t* installDir)
 {
     // A start that fails is only logged: an earlier installation may have
-    // left no working service setup program, and the install goes on anyway.
-    RunServiceSetup(log, installDir, L"-k");
-    ::Sleep(kPauseAfterHelperMilliseconds);
-    RunServiceSetup(log, installDir, L"-u");
-    ::Sleep(kPauseAfterHelperMilliseconds);
+    // left no working service setup program, and the run goes on anyway.
+    RunServiceSetup(run, installDir, L"-k");
+    RunServiceSetup(run, installDir, L"-u");
 }
 
-bool InstallService(CRunLog& log, const wchar_t* installDir)
+bool InstallService(const CRunState& run, const wchar_t* installDir)
 {
-    return RunServiceSetup(log, installDir, L"-i");
+    return RunServiceSetup(run, installDir, L"-i");
 }
 
 namespace {
@@ -146,7 +146,7 @@ void SendCloseAndPause(CRunLog& log, HWND window, const wchar_t* appName)
         const DWORD error = ::GetLastError();
         log.Line(windowName + L": not closed, WM_CLOSE not handled in time (" + CRunLog::ErrorText(error) + L")");
     }
-    ::Sleep(kPauseAfterHelperMilliseconds);
+    ::Sleep(kPauseAfterCloseMilliseconds);
 }
 
 // The log line for no window to close.

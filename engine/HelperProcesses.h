@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "core/RunLog.h"
+#include "core/RunState.h"
 #include "win/OwnedHandle.h"
 
 // The service setup program, shipped in the distribution's Application folder
@@ -14,23 +15,32 @@ constexpr wchar_t kServiceSetupFileName[] = L"NorSrvSetup.exe";
 // characters and a short argument.
 constexpr size_t kCommandLineCapacity = MAX_PATH + 32;
 
-// Every start and every close request goes into the log with its result.
+// Every start and every close request goes into the log with its result;
+// every start goes through the run's seam of machine changes.
+
+// How long a helper of the service is waited for before the run goes on.
+constexpr DWORD kHelperWaitMilliseconds = 30000;
 
 // Starts a command line as a new process and returns its handle, empty when
 // it cannot be started. Nothing waits for the process.
-win::KernelObject RunCommandLine(CRunLog& log, const wchar_t* commandLine);
+win::KernelObject RunCommandLine(const CRunState& run, const wchar_t* commandLine);
 
 // Starts "{installDir}\{fileName}" (the path in quotes) with the argument, or
 // with none when it is null; empty when the command line does not fit or the
 // program cannot be started.
-win::KernelObject StartInstalledProgram(CRunLog& log, const wchar_t* installDir, const wchar_t* fileName,
+win::KernelObject StartInstalledProgram(const CRunState& run, const wchar_t* installDir, const wchar_t* fileName,
                                         const wchar_t* argument);
 
-// Runs "{installDir}\NorSrvSetup.exe" -k, then -u, pausing 1000 ms after each.
-void TakeDownService(CRunLog& log, const wchar_t* installDir);
+// Runs "{installDir}\NorSrvSetup.exe" -k, then -u, each waited for up to
+// kHelperWaitMilliseconds, so that a service slow to stop has let go of its
+// files before they are replaced or removed. A helper that cannot start, or
+// ends with another exit code than 0, is logged and the run goes on: its
+// exit code means what the helper says it means.
+void TakeDownService(const CRunState& run, const wchar_t* installDir);
 
-// Runs "{installDir}\NorSrvSetup.exe" -i; true when the process was started.
-bool InstallService(CRunLog& log, const wchar_t* installDir);
+// Runs "{installDir}\NorSrvSetup.exe" -i, waited for in the same way; true
+// when the process was started (its exit code is logged).
+bool InstallService(const CRunState& run, const wchar_t* installDir);
 
 // Sends WM_CLOSE to the first top-level window titled appName, waiting a
 // bounded time for it to be handled, then pauses 1000 ms. Without such a

@@ -1,17 +1,20 @@
 #include "engine/InstallProcedure.h"
 
 #include <cwchar>
-#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/FileOperations.h"
+#include "core/PathIdentity.h"
 #include "core/PathText.h"
 #include "core/PlatformProbes.h"
 #include "engine/ConfigurationCheck.h"
 #include "engine/DistributionCheck.h"
 #include "engine/FailWarning.h"
-#include "engine/FileTables.h"
 #include "engine/HelperProcesses.h"
+#include "engine/InstallRecord.h"
+#include "engine/InstallationContents.h"
 #include "engine/RegistryKeys.h"
 #include "engine/Shortcuts.h"
 #include "engine/WarningTexts.h"
@@ -19,180 +22,117 @@
 
 namespace {
 
-// A required file must reach the installation; an optional one (an image, a
-// language library) may be missing from the distribution.
-enum class CopyNeed { Required, Optional };
+// The files of one install: where each comes from and goes, for the
+// warning that names a file that could not be placed.
+struct PlannedCopy {
+    std::wstring source;
+    std::wstring target;
+};
 
-// The copies of one install. Every copy leaves a line in the log; the first
-// that failed is named in the one warning the install shows for its copies.
-// The bytes installed are counted for the uninstall entry's EstimatedSize.
-struct InstallCopies {
-    std::wstring firstSource;
-    std::wstring firstTarget;  // empty when the first failure was a path that did not fit
-    bool bAnyFailed = false;
+struct InstallWork {
+    std::vector<PlannedCopy> copies;
+    InstallRecord record;
     ULONGLONG nInstalledBytes = 0;
 };
 
-void RecordCopyFailure(const CRunState& run, const std::wstring& source, const std::wstring& target,
-                       const std::wstring& reason, InstallCopies& copies)
+std::wstring Joined(std::initializer_list<const wchar_t*> parts)
 {
-    run.Log().Line(L"Copy " + source + (target.empty() ? L"" : L" to " + target) + L": failed, " + reason);
-    if (copies.bAnyFailed)
-        return;
-    copies.bAnyFailed = true;
-    copies.firstSource = source;
-    copies.firstTarget = target;
-}
-
-// The parts of a path that did not fit, joined for the log and the warning.
-std::wstring JoinedParts(std::initializer_list<const wchar_t*> parts)
-{
-    std::wstring joined;
+    std::wstring text;
     for (const wchar_t* part : parts)
-        joined += part;
-    return joined;
+        text += part;
+    return text;
 }
 
-// Copies one file over whatever is at the target. A path that does not fit
-// its buffer is not copied and counts as a failure.
-bool CopyInstalledFile(const CRunState& run, std::initializer_list<const wchar_t*> from,
-                       std::initializer_list<const wchar_t*> to, CopyNeed need, InstallCopies& copies)
+std::wstring CopyWarning(const std::wstring& source, const std::wstring& target)
 {
-    wchar_t source[MAX_PATH];
-    wchar_t target[MAX_PATH];
-    if (!ComposeText(source, from) || !ComposeText(target, to)) {
-        RecordCopyFailure(run, JoinedParts(from), std::wstring(), L"a path is longer than 259 characters", copies);
-        return false;
+    return Joined({kCopyFailedBefore, source.c_str(), kCopyFailedTo, target.c_str(), kCopyFailedAfter});
+}
+
+bool ContainsPath(const std::vector<std::wstring>& paths, const std::wstring& path)
+{
+    for (const std::wstring& candidate : paths) {
+        if (EqualsIgnoringAsciiCase(candidate.c_str(), path.c_str()))
+            return true;
     }
-    if (need == CopyNeed::Optional && !PathExists(source)) {
-        run.Log().Line(std::wstring(L"Copy ") + source + L": left out, not in the distribution");
-        return true;  // a file the distribution leaves out is not an error
+    return false;
+}
+
+// Every file of the table that the distribution holds, written beside its
+// target; a file it no longer carries, and a file of the earlier
+// installation's record that the new one does not have, moved aside.
+bool StageFiles(const CRunState& run, CMachineTransaction& transaction, const InstallRecord& earlier,
+                InstallWork& work)
+{
+    const wchar_t* installDir = run.Config().szInstallDir;
+    for (const InstalledFile& file : InstallationFiles(run.Config(), run.Platform())) {
+        if (file.need == FileNeed::NotInstalled)
+            continue;
+        wchar_t source[MAX_PATH];
+        wchar_t target[MAX_PATH];
+        if (!ComposeText(source, {run.SetupDir(), file.sourcePath.c_str()}) ||
+            !ComposeText(target, {installDir, L"\\", file.relativePath.c_str()})) {
+            const std::wstring named = std::wstring(run.SetupDir()) + file.sourcePath;
+            run.Log().Line(L"Copy " + named + L": failed, a path is longer than 259 characters");
+            transaction.Fail(Joined({kCopyFailedBefore, named.c_str(), kCopyPathTooLongAfter}));
+            return false;
+        }
+        if (file.need == FileNeed::Optional && !PathExists(source)) {
+            // A file the distribution leaves out is not an error; an earlier
+            // copy of it goes (setup.ini among them: the uninstaller then
+            // reads the same defaults as this install).
+            const bool isIni = EqualsIgnoringAsciiCase(file.sourcePath.c_str(), kSetupIniFileName);
+            run.Log().Line(std::wstring(L"Copy ") + source + L": left out, not in the distribution" +
+                           (isIni ? L" (every value is a default)" : L""));
+            if (!transaction.RemoveFile(target)) {
+                transaction.Fail(Joined({kDropFailedBefore, target, kDropFailedAfter}));
+                return false;
+            }
+            continue;
+        }
+        if (!transaction.StageCopy(source, target)) {
+            transaction.Fail(CopyWarning(source, target));
+            return false;
+        }
+        work.copies.push_back({source, target});
+        work.record.files.push_back(file.relativePath);
+        ULARGE_INTEGER size = {};
+        if (FileSize(source, size))  // a size that cannot be read only makes the estimate smaller
+            work.nInstalledBytes += size.QuadPart;
     }
-    if (!::CopyFileW(source, target, FALSE)) {
-        RecordCopyFailure(run, source, target, CRunLog::ErrorText(::GetLastError()), copies);
-        return false;
+    for (const std::wstring& relative : earlier.files) {
+        if (ContainsPath(work.record.files, relative) || IsInUninstallFolder(relative))
+            continue;
+        wchar_t target[MAX_PATH];
+        if (!ComposeText(target, {installDir, L"\\", relative.c_str()}))
+            continue;  // a path that does not fit names nothing the earlier install placed
+        run.Log().Line(L"The earlier installation's " + relative + L" is not in this one");
+        if (!transaction.RemoveFile(target)) {
+            transaction.Fail(Joined({kDropFailedBefore, target, kDropFailedAfter}));
+            return false;
+        }
     }
-    run.Log().Result(std::wstring(L"Copy ") + source + L" to " + target, ERROR_SUCCESS);
-    ULARGE_INTEGER size = {};
-    if (FileSize(target, size))  // a size that cannot be read only makes the estimate smaller
-        copies.nInstalledBytes += size.QuadPart;
     return true;
 }
 
-// setup.ini may be missing: every value then takes its default. A copy that
-// an earlier install left at the target would give the uninstaller other
-// values than this install used, so it goes.
-bool InstallSetupIni(const CRunState& run, const wchar_t* targetDir, InstallCopies& copies)
+bool PlaceFiles(const CRunState& run, CMachineTransaction& transaction, const InstallWork& work)
 {
-    wchar_t source[MAX_PATH];
-    wchar_t target[MAX_PATH];
-    if (!ComposeText(source, {run.SetupDir(), kSetupIniFileName}) ||
-        !ComposeText(target, {targetDir, L"\\", kSetupIniFileName}))
-        return CopyInstalledFile(run, {run.SetupDir(), kSetupIniFileName}, {targetDir, L"\\", kSetupIniFileName},
-                                 CopyNeed::Required, copies);
-    if (PathExists(source))
-        return CopyInstalledFile(run, {source}, {target}, CopyNeed::Required, copies);
-    run.Log().Line(std::wstring(L"Copy ") + source +
-                   L": left out, not in the distribution (every value is a default)");
-    return DeleteFileLogged(run.Log(), target);
-}
-
-void ShowCopyWarning(const CRunState& run, const InstallCopies& copies)
-{
-    if (copies.firstTarget.empty())
-        ShowFailWarning(run, {kCopyFailedBefore, copies.firstSource.c_str(), kCopyPathTooLongAfter});
-    else
-        ShowFailWarning(run, {kCopyFailedBefore, copies.firstSource.c_str(), kCopyFailedTo,
-                              copies.firstTarget.c_str(), kCopyFailedAfter});
-}
-
-// Writes one REG_SZ value, its terminating zero included, or one REG_DWORD
-// when text is null; the write and its result go into the log.
-bool SetEntryValue(CRunLog& log, HKEY key, const wchar_t* keyPath, const wchar_t* name, const wchar_t* text,
-                   DWORD number)
-{
-    LONG result;
-    std::wstring step = std::wstring(L"Write HKLM\\") + keyPath + L" value " + name + L" = ";
-    if (text != nullptr) {
-        const DWORD bytes = static_cast<DWORD>((std::wcslen(text) + 1) * sizeof(wchar_t));
-        result = ::RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), bytes);
-        step += text;
-    } else {
-        result = ::RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof(number));
-        step += std::to_wstring(number) + L" (REG_DWORD)";
+    std::wstring failed;
+    if (transaction.PlaceStaged(failed))
+        return true;
+    for (const PlannedCopy& copy : work.copies) {
+        if (EqualsIgnoringAsciiCase(copy.target.c_str(), failed.c_str())) {
+            transaction.Fail(CopyWarning(copy.source, copy.target));
+            return false;
+        }
     }
-    log.Result(step, static_cast<DWORD>(result));
-    return result == ERROR_SUCCESS;
-}
-
-// The folders, then every copy in the order the uninstall expects them.
-// uninstallerWhole tells whether {install}\Uninstall\setup.exe is a complete
-// copy of the distribution's setup.exe: only then may an uninstall entry
-// name it.
-bool InstallFiles(const CRunState& run, InstallCopies& copies, bool& uninstallerWhole)
-{
-    uninstallerWhole = false;
-    const wchar_t* sourceDir = run.SetupDir();
-    const SetupConfig& config = run.Config();
-    const wchar_t* installDir = config.szInstallDir;
-    wchar_t uninstallDir[MAX_PATH];
-    wchar_t imagesDir[MAX_PATH];
-    if (!ComposeText(uninstallDir, {installDir, L"\\Uninstall"}) ||
-        !ComposeText(imagesDir, {installDir, L"\\Images"})) {
-        // Then no file of the installation fits either.
-        run.Log().Line(std::wstring(L"Install folder ") + installDir + L": too long, no file copied");
-        ShowFailWarning(run, {kCopyFailedBefore, installDir, kCopyPathTooLongAfter});
-        return false;
-    }
-
-    // A folder that could not be made shows up as failed copies into it.
-    MakeFolder(run.Log(), installDir);
-    MakeFolder(run.Log(), uninstallDir);
-
-    bool copied = true;
-    // The uninstaller is the distribution's own setup.exe, whatever name the
-    // running copy has. A copy that ran out of room may have left a part of
-    // it, so its size is compared as well.
-    wchar_t sourceSetup[MAX_PATH];
-    wchar_t uninstaller[MAX_PATH];
-    const bool uninstallerCopied =
-        CopyInstalledFile(run, {sourceDir, L"setup.exe"}, {uninstallDir, L"\\setup.exe"}, CopyNeed::Required, copies);
-    copied &= uninstallerCopied;
-    uninstallerWhole = uninstallerCopied && ComposeText(sourceSetup, {sourceDir, L"setup.exe"}) &&
-                       ComposeText(uninstaller, {uninstallDir, L"\\setup.exe"}) &&
-                       HaveSameSize(sourceSetup, uninstaller);
-    if (uninstallerCopied && !uninstallerWhole) {
-        copied = false;
-        ShowFailWarning(run, {kUninstallerIncompleteBefore, uninstaller, kUninstallerIncompleteAfter});
-    }
-    copied &= InstallSetupIni(run, uninstallDir, copies);
-    for (size_t row = 0; row < kInstalledLanguageLibraryCount; ++row) {
-        const wchar_t* library = LanguageLibraryTable[row];
-        copied &= CopyInstalledFile(run, {sourceDir, library}, {uninstallDir, L"\\", library}, CopyNeed::Optional,
-                                    copies);
-    }
-    copied &= InstallSetupIni(run, installDir, copies);
-    copied &= CopyInstalledFile(run, {sourceDir, L"Application\\mingwm10.dll"}, {installDir, L"\\mingwm10.dll"},
-                                CopyNeed::Required, copies);
-    copied &= CopyInstalledFile(run, {sourceDir, L"Application\\", config.szAppFileName},
-                                {installDir, L"\\", config.szAppFileName}, CopyNeed::Required, copies);
-
-    MakeFolder(run.Log(), imagesDir);
-    for (const auto& image : ImageFileTable)
-        copied &= CopyInstalledFile(run, {sourceDir, L"Application\\", image}, {installDir, L"\\", image},
-                                    CopyNeed::Optional, copies);
-
-    if (run.Platform().bIsNT6)
-        copied &= CopyInstalledFile(run, {sourceDir, L"Application\\", kServiceSetupFileName},
-                                    {installDir, L"\\", kServiceSetupFileName}, CopyNeed::Required, copies);
-    if (copies.bAnyFailed)
-        ShowCopyWarning(run, copies);
-    return copied;
+    run.Log().Line(L"Not placed: " + failed);
+    transaction.Fail(CopyWarning(std::wstring(run.SetupDir()), failed));
+    return false;
 }
 
 // The logon start of the application before Windows NT 6.x. The Run key is
 // only opened, never made: a system without it gets no value, and a warning.
-bool WriteRunValue(const CRunState& run)
+bool WriteRunValue(const CRunState& run, CMachineTransaction& transaction, InstallRecord& record)
 {
     const SetupConfig& config = run.Config();
     wchar_t runKey[kRegistryKeyCapacity];
@@ -202,24 +142,77 @@ bool WriteRunValue(const CRunState& run)
     if (!ComposeRunKey(run.Platform(), runKey) ||
         !ComposeText(command, {L"\"", config.szInstallDir, L"\\", config.szAppFileName, L"\" min"})) {
         run.Log().Line(L"Run value not written: the command line is too long");
-        ShowFailWarning(run, kFailWriteRunKey);
+        transaction.Fail(kFailWriteRunKey);
         return false;
     }
     win::RegistryKey key;
-    const LONG opened = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, runKey, 0, KEY_WRITE, key.Receive());
+    const LONG opened = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, runKey, 0, KEY_READ | KEY_WRITE, key.Receive());
     if (opened != ERROR_SUCCESS)
         run.Log().Result(std::wstring(L"Open HKLM\\") + runKey, static_cast<DWORD>(opened));
-    const bool written =
-        opened == ERROR_SUCCESS && SetEntryValue(run.Log(), key.Get(), runKey, config.szAppName, command, 0);
-    if (!written)
-        ShowFailWarning(run, kFailWriteRunKey);
-    return written;
+    const DWORD bytes = static_cast<DWORD>((std::wcslen(command) + 1) * sizeof(wchar_t));
+    if (opened != ERROR_SUCCESS || !transaction.SetValue(key.Get(), runKey, config.szAppName, REG_SZ,
+                                                         reinterpret_cast<const BYTE*>(command), bytes)) {
+        transaction.Fail(kFailWriteRunKey);
+        return false;
+    }
+    record.values.emplace_back(runKey, config.szAppName);
+    return true;
 }
 
-// The machine's uninstall entry. A value whose write fails with a warning
-// ends the entry there; the others may fail without failing the install
-// (their failure goes into the log only).
-bool WriteUninstallEntry(const CRunState& run, ULONGLONG installedBytes)
+// The three links of the installation, placed together.
+bool WriteLinks(const CRunState& run, CMachineTransaction& transaction, InstallRecord& record)
+{
+    const SetupConfig& config = run.Config();
+    wchar_t application[MAX_PATH];
+    wchar_t uninstaller[MAX_PATH];
+    wchar_t desktopLink[MAX_PATH];
+    wchar_t groupPath[MAX_PATH];
+    wchar_t appLink[MAX_PATH];
+    wchar_t uninstallLink[MAX_PATH];
+    if (!ComposeText(application, {config.szInstallDir, L"\\", config.szAppFileName}) ||
+        !ComposeText(uninstaller, {config.szInstallDir, L"\\Uninstall\\setup.exe"}) ||
+        !ComposeDesktopLinkPath(config.szAppName, desktopLink) ||
+        !ComposeGroupPaths(config.szAppName, config.szAppName, groupPath, appLink) ||
+        !ComposeGroupPaths(config.szAppName, kUninstallLinkName, groupPath, uninstallLink)) {
+        run.Log().Line(std::wstring(L"Links of ") + config.szAppName +
+                       L" not written: no desktop or programs folder, or a path is too long");
+        transaction.Fail(Joined({kFailCreateShortcutBefore, config.szAppName, kFailCreateShortcutAfter}));
+        return false;
+    }
+    const struct {
+        const wchar_t* path;
+        const wchar_t* target;
+        const wchar_t* arguments;
+        const wchar_t* name;
+    } links[] = {
+        {desktopLink, application, nullptr, config.szAppName},
+        {appLink, application, nullptr, config.szAppName},
+        {uninstallLink, uninstaller, L"delpkg", kUninstallLinkName},
+    };
+    // A group folder that cannot be made shows up as a failed link in it.
+    transaction.MakeFolder(groupPath);
+    for (const auto& link : links) {
+        if (!transaction.StageLink(link.path, link.target, link.arguments)) {
+            transaction.Fail(Joined({kFailCreateShortcutBefore, link.name, kFailCreateShortcutAfter}));
+            return false;
+        }
+    }
+    std::wstring failed;
+    if (!transaction.PlaceStaged(failed)) {
+        const wchar_t* name = EqualsIgnoringAsciiCase(failed.c_str(), uninstallLink) ? kUninstallLinkName
+                                                                                     : config.szAppName;
+        transaction.Fail(Joined({kFailCreateShortcutBefore, name, kFailCreateShortcutAfter}));
+        return false;
+    }
+    record.links = {desktopLink, appLink, uninstallLink};
+    record.groups = {groupPath};
+    return true;
+}
+
+// The machine's uninstall entry: the commit point of the install, so it is
+// written last, and DisplayVersion, by which deployment tools tell the
+// installed version, last of its values.
+bool WriteUninstallEntry(const CRunState& run, CMachineTransaction& transaction, ULONGLONG installedBytes)
 {
     const SetupConfig& config = run.Config();
     wchar_t uninstallKey[kRegistryKeyCapacity];
@@ -231,85 +224,134 @@ bool WriteUninstallEntry(const CRunState& run, ULONGLONG installedBytes)
         !ComposeText(uninstallCommand, {L"\"", uninstaller, L"\" delpkg"}) ||
         !ComposeText(quietCommand, {L"\"", uninstaller, L"\" SilentDel"})) {
         run.Log().Line(L"Uninstall entry not written: a key path or command is too long");
-        ShowFailWarning(run, kFailCreateUninstallKey);
+        transaction.Fail(kFailCreateUninstallKey);
         return false;
     }
-
     win::RegistryKey key;
-    const LONG created = ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, uninstallKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                           KEY_WRITE, nullptr, key.Receive(), nullptr);
-    run.Log().Result(std::wstring(L"Create HKLM\\") + uninstallKey, static_cast<DWORD>(created));
-    if (created != ERROR_SUCCESS) {
-        ShowFailWarning(run, kFailCreateUninstallKey);
+    if (!transaction.OpenOrCreateKey(uninstallKey, key)) {
+        transaction.Fail(kFailCreateUninstallKey);
         return false;
     }
-
     // Kilobytes, as the system's list of programs shows them; rounded up.
     const ULONGLONG kilobytes = (installedBytes + 1023) / 1024;
     const DWORD estimatedSize = kilobytes > MAXDWORD ? MAXDWORD : static_cast<DWORD>(kilobytes);
+    const DWORD one = 1;
     const struct {
         const wchar_t* name;
-        const wchar_t* text;  // null: a REG_DWORD of number
-        DWORD number;
-        const wchar_t* warning;  // null: the write may fail without a box
+        const wchar_t* text;    // null: a REG_DWORD of number
+        const DWORD* number;
     } values[] = {
-        {L"UninstallString", uninstallCommand, 0, kFailWriteUninstallString},
-        {L"DisplayName", config.szAppName, 0, kFailWriteDisplayName},
-        {L"DisplayIcon", uninstaller, 0, kFailWriteDisplayIcon},
-        {L"Publisher", config.szCompanyName, 0, nullptr},
-        {L"DisplayVersion", config.szVersion, 0, kFailWriteDisplayVersion},
+        {L"UninstallString", uninstallCommand, nullptr},
+        {L"DisplayName", config.szAppName, nullptr},
+        {L"DisplayIcon", uninstaller, nullptr},
+        {L"Publisher", config.szCompanyName, nullptr},
         // What a deployment tool needs: the command that removes the product
         // without a window, where it lies and how big it is; the installation
         // offers no change or repair.
-        {L"QuietUninstallString", quietCommand, 0, kFailWriteQuietUninstallString},
-        {L"InstallLocation", config.szInstallDir, 0, nullptr},
-        {L"EstimatedSize", nullptr, estimatedSize, nullptr},
-        {L"NoModify", nullptr, 1, nullptr},
-        {L"NoRepair", nullptr, 1, nullptr},
+        {L"QuietUninstallString", quietCommand, nullptr},
+        {L"InstallLocation", config.szInstallDir, nullptr},
+        {L"EstimatedSize", nullptr, &estimatedSize},
+        {L"NoModify", nullptr, &one},
+        {L"NoRepair", nullptr, &one},
+        {L"DisplayVersion", config.szVersion, nullptr},
     };
-    bool written = true;
     for (const auto& value : values) {
-        if (SetEntryValue(run.Log(), key.Get(), uninstallKey, value.name, value.text, value.number))
-            continue;
-        if (value.warning == nullptr)
-            continue;  // the log has it
-        written = false;
-        ShowFailWarning(run, value.warning);
-        break;
+        const bool written =
+            value.text != nullptr
+                ? transaction.SetValue(key.Get(), uninstallKey, value.name, REG_SZ,
+                                       reinterpret_cast<const BYTE*>(value.text),
+                                       static_cast<DWORD>((std::wcslen(value.text) + 1) * sizeof(wchar_t)))
+                : transaction.SetValue(key.Get(), uninstallKey, value.name, REG_DWORD,
+                                       reinterpret_cast<const BYTE*>(value.number), sizeof(DWORD));
+        if (!written) {
+            transaction.Fail(Joined({kFailWriteValueBefore, value.name, kFailWriteValueAfter}));
+            return false;
+        }
     }
-    return written;
+    return true;
 }
 
-// A link that could not be written is a failure of the install, and is said.
-bool CreateShortcutOrWarn(const CRunState& run, bool created, const wchar_t* linkName)
-{
-    if (!created)
-        ShowFailWarning(run, {kFailCreateShortcutBefore, linkName, kFailCreateShortcutAfter});
-    return created;
-}
-
-}  // namespace
-
-bool InstallFilesAndRegistry(const CRunState& run)
-{
-    InstallCopies copies;
-    bool uninstallerWhole = false;
-    bool installed = InstallFiles(run, copies, uninstallerWhole);
-    if (!run.Platform().bIsNT6)
-        installed &= WriteRunValue(run);
-    // An entry naming a cut or missing uninstaller would offer an uninstall
-    // that can never run; the copy's own warning has told why.
-    if (uninstallerWhole)
-        installed &= WriteUninstallEntry(run, copies.nInstalledBytes);
-    else
-        run.Log().Line(L"No uninstall entry: the uninstaller's copy is not whole");
-    return installed;
-}
-
-bool RunInstall(const CRunState& run)
+// The record as it will be once every step has succeeded; written with the
+// other files, so that it comes and goes with them.
+bool StageRecord(const CRunState& run, CMachineTransaction& transaction, InstallWork& work)
 {
     const SetupConfig& config = run.Config();
+    InstallRecord& record = work.record;
+    record.installDir = config.szInstallDir;
+    record.version = config.szVersion;
+    record.folders = InstallationFolders();
+    wchar_t uninstallKey[kRegistryKeyCapacity];
+    if (ComposeUninstallKey(run.Platform(), config.szAppFolderName, uninstallKey))
+        record.keys.push_back(uninstallKey);
+    const std::wstring relative = std::wstring(L"Uninstall\\") + kInstallRecordFileName;
+    record.files.push_back(relative);
+    wchar_t target[MAX_PATH];
+    const std::string text = InstallRecordText(record);
+    if (!ComposeText(target, {config.szInstallDir, L"\\", relative.c_str()}) ||
+        !transaction.StageBytes(target, text)) {
+        transaction.Fail(Joined({kJournalFailedBefore, target, kJournalFailedAfter}));
+        return false;
+    }
+    work.nInstalledBytes += text.size();
+    return true;
+}
+
+// Every step of the install in its order; false at the first failure, which
+// the transaction has recorded.
+bool CarryOutInstall(const CRunState& run, CMachineTransaction& transaction, const InstallRecord& earlier)
+{
+    const SetupConfig& config = run.Config();
+    const wchar_t* installDir = config.szInstallDir;
     const bool isNT6 = run.Platform().bIsNT6;
+
+    // An earlier installation's service is taken down, and has let go of its
+    // files, before anything of it is replaced.
+    wchar_t installedServiceSetup[MAX_PATH];
+    if (isNT6 && ComposeText(installedServiceSetup, {installDir, L"\\", kServiceSetupFileName}) &&
+        PathExists(installedServiceSetup)) {
+        if (!transaction.NoteServiceDown(installDir))
+            return false;
+        TakeDownService(run, installDir);
+    }
+
+    CloseRunningApplication(run.Log(), config.szAppName);
+
+    // A folder that could not be made shows up as a failed copy into it.
+    wchar_t folder[MAX_PATH];
+    transaction.MakeFolder(installDir);
+    for (const std::wstring& name : InstallationFolders()) {
+        if (ComposeText(folder, {installDir, L"\\", name.c_str()}))
+            transaction.MakeFolder(folder);
+    }
+
+    InstallWork work;
+    // The links and the Run value are known before they are written: the
+    // record names them all.
+    if (!StageFiles(run, transaction, earlier, work))
+        return false;
+    if (!PlaceFiles(run, transaction, work))
+        return false;
+    if (!isNT6 && !WriteRunValue(run, transaction, work.record))
+        return false;
+    if (isNT6) {
+        if (!transaction.NoteServiceUp(installDir))
+            return false;
+        if (!InstallService(run, installDir)) {
+            transaction.Fail(kFailInstallService);
+            return false;
+        }
+    }
+    if (!WriteLinks(run, transaction, work.record))
+        return false;
+    if (!StageRecord(run, transaction, work) || !PlaceFiles(run, transaction, work))
+        return false;
+    return WriteUninstallEntry(run, transaction, work.nInstalledBytes);
+}
+
+// The refusals that leave everything untouched; true when the install may go on.
+bool AcceptInstall(const CRunState& run)
+{
+    const SetupConfig& config = run.Config();
     // Nothing is touched for a configuration with a value cut to fit its
     // field, or whose names would lead outside the installation's own folder,
     // link and group.
@@ -319,6 +361,12 @@ bool RunInstall(const CRunState& run)
     }
     if (const wchar_t* unusableKey = FindUnusableNameKey(config)) {
         ShowRefusedNameWarning(run, unusableKey, kNothingInstalled);
+        return false;
+    }
+    // Defaults in place of the packager's values would install another product.
+    if (config.bIniUnreadable) {
+        const std::wstring ini = std::wstring(run.SetupDir()) + kSetupIniFileName;
+        ShowFailWarning(run, {kUnreadableIniBefore, ini.c_str(), kUnreadableIniAfter, kNothingInstalled});
         return false;
     }
     // A distribution that lacks a file the installation cannot work without
@@ -334,44 +382,50 @@ bool RunInstall(const CRunState& run)
         return false;
     }
     run.Log().Line(std::wstring(L"Distribution ") + run.SetupDir() + L": every required file is there");
-    const wchar_t* installDir = config.szInstallDir;
+    return true;
+}
 
-    // An earlier installation's service is taken down before its files are
-    // overwritten.
-    wchar_t installedServiceSetup[MAX_PATH];
-    if (isNT6 && ComposeText(installedServiceSetup, {installDir, L"\\", kServiceSetupFileName}) &&
-        PathExists(installedServiceSetup))
-        TakeDownService(run.Log(), installDir);
+}  // namespace
 
-    CloseRunningApplication(run.Log(), config.szAppName);
-
-    bool installed = InstallFilesAndRegistry(run);
-
-    if (isNT6 && !InstallService(run.Log(), installDir)) {
-        ShowFailWarning(run, kFailInstallService);
-        return false;
+TransactionResult RunInstall(const CRunState& run)
+{
+    TransactionResult refused;
+    if (!AcceptInstall(run)) {
+        refused.failure = L"refused";
+        return refused;
     }
+    const SetupConfig& config = run.Config();
+    CMachineTransaction transaction(run, config.szInstallDir);
+    wchar_t journal[MAX_PATH];
+    ComposeText(journal, {config.szInstallDir, L".setup-journal"});
+    if (!transaction.RecoverInterrupted()) {
+        ShowFailWarning(run, {kInterruptedRunBefore, journal, kInterruptedRunAfter, kNothingInstalled});
+        refused.failure = L"interrupted run";
+        return refused;
+    }
+    if (!transaction.Begin(L"install")) {
+        ShowFailWarning(run, {kJournalFailedBefore, journal, kJournalFailedAfter, kNothingInstalled});
+        refused.failure = L"journal";
+        return refused;
+    }
+    InstallRecord earlier;
+    ReadOwnInstallRecord(config.szInstallDir, run.Log(), earlier);
 
-    wchar_t application[MAX_PATH];
-    wchar_t uninstaller[MAX_PATH];
-    if (!ComposeText(application, {installDir, L"\\", config.szAppFileName}) ||
-        !ComposeText(uninstaller, {installDir, L"\\Uninstall\\setup.exe"}))
-        return false;
-    CRunLog& log = run.Log();
-    installed &=
-        CreateShortcutOrWarn(run, CreateDesktopShortcut(log, application, config.szAppName), config.szAppName);
-    installed &= CreateShortcutOrWarn(
-        run, CreateStartMenuShortcut(log, config.szAppName, application, config.szAppName, nullptr),
-        config.szAppName);
-    installed &= CreateShortcutOrWarn(
-        run, CreateStartMenuShortcut(log, config.szAppName, uninstaller, kUninstallLinkName, L"delpkg"),
-        kUninstallLinkName);
-
+    if (!CarryOutInstall(run, transaction, earlier) && !transaction.Failed())
+        transaction.Fail(L"The install could not be completed.");  // every step names its failure; a fallback
+    const TransactionResult result = transaction.Commit();
+    if (!result.bCommitted) {
+        ShowFailWarning(run, {result.failure.c_str(), result.bRollbackComplete ? kNothingChanged : kRollbackIncomplete});
+        return result;
+    }
     // The mark only spares the user the compatibility assistant: without it
     // the installation works all the same.
-    if (isNT6) {
-        const bool marked = MarkCompatPersisted(application);
-        log.Line(std::wstring(L"Compatibility mark for ") + application + (marked ? L": set" : L": not set"));
+    if (run.Platform().bIsNT6) {
+        wchar_t application[MAX_PATH];
+        if (ComposeText(application, {config.szInstallDir, L"\\", config.szAppFileName})) {
+            const bool marked = MarkCompatPersisted(application);
+            run.Log().Line(std::wstring(L"Compatibility mark for ") + application + (marked ? L": set" : L": not set"));
+        }
     }
-    return installed;
+    return result;
 }

@@ -6,8 +6,6 @@
 
 #include <string>
 
-#include "core/FileOperations.h"
-#include "core/PathIdentity.h"
 #include "core/PathText.h"
 
 namespace {
@@ -96,7 +94,8 @@ bool SpecialFolder(int csidl, wchar_t (&folder)[MAX_PATH])
     return ::SHGetSpecialFolderPathW(nullptr, folder, csidl, FALSE) != FALSE;
 }
 
-// {desktop}\{linkName}.lnk of the user who runs the setup.
+}  // namespace
+
 bool ComposeDesktopLinkPath(const wchar_t* linkName, wchar_t (&linkPath)[MAX_PATH])
 {
     wchar_t desktop[MAX_PATH];
@@ -105,7 +104,6 @@ bool ComposeDesktopLinkPath(const wchar_t* linkName, wchar_t (&linkPath)[MAX_PAT
     return ComposeText(linkPath, {desktop, L"\\", linkName, L".lnk"});
 }
 
-// {programs}\{groupName} of all users, and {linkName}.lnk inside it.
 bool ComposeGroupPaths(const wchar_t* groupName, const wchar_t* linkName, wchar_t (&groupPath)[MAX_PATH],
                        wchar_t (&linkPath)[MAX_PATH])
 {
@@ -116,108 +114,30 @@ bool ComposeGroupPaths(const wchar_t* groupName, const wchar_t* linkName, wchar_
            ComposeText(linkPath, {groupPath, L"\\", linkName, L".lnk"});
 }
 
-// Saves the link and logs it with what it points to.
-bool SaveLink(CRunLog& log, LinkObject& link, const wchar_t* linkPath, const wchar_t* targetPath,
-              const wchar_t* arguments)
+DWORD SaveShellLink(const wchar_t* savePath, const wchar_t* targetPath, const wchar_t* arguments,
+                    std::wstring& refusal)
 {
-    std::wstring step = std::wstring(L"Write link ") + linkPath + L" to " + targetPath;
-    if (arguments != nullptr)
-        step += std::wstring(L" ") + arguments;
-    const HRESULT saved = link.Save(linkPath);
+    ComApartment apartment;
+    LinkObject link;
+    if (!link.Prepare(targetPath)) {
+        refusal = L"the shell-link object refused its target";
+        return ERROR_INVALID_PARAMETER;
+    }
+    if (arguments != nullptr && !link.SetArguments(arguments)) {
+        refusal = L"the shell-link object refused its arguments";
+        return ERROR_INVALID_PARAMETER;
+    }
+    const HRESULT saved = link.Save(savePath);
     // A failing save reports a Win32 error wrapped in its result.
-    log.Result(step, SUCCEEDED(saved) ? ERROR_SUCCESS : static_cast<DWORD>(HRESULT_CODE(saved)));
-    return SUCCEEDED(saved);
+    if (SUCCEEDED(saved))
+        return ERROR_SUCCESS;
+    const DWORD error = static_cast<DWORD>(HRESULT_CODE(saved));
+    return error == ERROR_SUCCESS ? ERROR_WRITE_FAULT : error;
 }
 
-// A link that cannot even be prepared never gets a path; the log names it.
-bool RefuseLink(CRunLog& log, const wchar_t* linkName, const wchar_t* reason)
-{
-    log.Line(std::wstring(L"Link \"") + linkName + L"\" not written: " + reason);
-    return false;
-}
-
-// Deletes the link file only when it points into installDir: a link of the
-// same name that another program placed keeps its place, with a line in the log.
-void DeleteOwnLink(const wchar_t* linkPath, const wchar_t* installDir, CRunLog& log)
-{
-    if (!PathExists(linkPath)) {
-        // A link that is already gone is what the caller wants.
-        log.Line(std::wstring(L"Delete ") + linkPath + L": not there");
-        return;
-    }
-    wchar_t target[MAX_PATH];
-    {
-        ComApartment apartment;
-        LinkObject link;
-        if (!link.ReadTarget(linkPath, target)) {
-            log.Line(std::wstring(L"link kept, its target cannot be read: ") + linkPath);
-            return;
-        }
-    }
-    if (!IsPathInFolder(target, installDir)) {
-        log.Line(std::wstring(L"link kept, it points outside the installation: ") + linkPath + L" -> " + target);
-        return;
-    }
-    DeleteFileLogged(log, linkPath);
-}
-
-}  // namespace
-
-bool CreateDesktopShortcut(CRunLog& log, const wchar_t* targetPath, const wchar_t* linkName)
+bool ReadLinkTarget(const wchar_t* linkPath, wchar_t (&target)[MAX_PATH])
 {
     ComApartment apartment;
     LinkObject link;
-    if (!link.Prepare(targetPath))
-        return RefuseLink(log, linkName, L"the shell-link object refused its target");
-    wchar_t linkPath[MAX_PATH];
-    if (!ComposeDesktopLinkPath(linkName, linkPath))
-        return RefuseLink(log, linkName, L"no desktop folder, or the path is too long");
-    // A link that cannot go shows up as a failed save.
-    if (PathExists(linkPath))
-        DeleteFileLogged(log, linkPath);
-    return SaveLink(log, link, linkPath, targetPath, nullptr);
-}
-
-void DeleteDesktopShortcut(const wchar_t* linkName, const wchar_t* installDir, CRunLog& log)
-{
-    wchar_t linkPath[MAX_PATH];
-    if (!ComposeDesktopLinkPath(linkName, linkPath))
-        return;
-    DeleteOwnLink(linkPath, installDir, log);
-}
-
-bool CreateStartMenuShortcut(CRunLog& log, const wchar_t* groupName, const wchar_t* targetPath,
-                             const wchar_t* linkName, const wchar_t* arguments)
-{
-    ComApartment apartment;
-    LinkObject link;
-    if (!link.Prepare(targetPath))
-        return RefuseLink(log, linkName, L"the shell-link object refused its target");
-    if (arguments != nullptr && !link.SetArguments(arguments))
-        return RefuseLink(log, linkName, L"the shell-link object refused its arguments");
-    wchar_t groupPath[MAX_PATH];
-    wchar_t linkPath[MAX_PATH];
-    if (!ComposeGroupPaths(groupName, linkName, groupPath, linkPath))
-        return RefuseLink(log, linkName, L"no programs folder, or the path is too long");
-    if (!PathExists(groupPath)) {
-        // A group folder that cannot be made shows up as a failed save.
-        MakeFolder(log, groupPath);
-    } else if (PathExists(linkPath)) {
-        DeleteFileLogged(log, linkPath);  // a link that cannot go shows up as a failed save
-    }
-    return SaveLink(log, link, linkPath, targetPath, arguments);
-}
-
-void DeleteStartMenuShortcut(const wchar_t* groupName, const wchar_t* linkName, bool removeGroupFolder,
-                             const wchar_t* installDir, CRunLog& log)
-{
-    wchar_t groupPath[MAX_PATH];
-    wchar_t linkPath[MAX_PATH];
-    if (!ComposeGroupPaths(groupName, linkName, groupPath, linkPath))
-        return;
-    DeleteOwnLink(linkPath, installDir, log);
-    // A group folder that still holds anything else, another program's link
-    // among them, stays.
-    if (removeGroupFolder)
-        RemoveEmptyFolder(log, groupPath);
+    return link.ReadTarget(linkPath, target);
 }

@@ -1,24 +1,30 @@
 #pragma once
 #include <windows.h>
 
-#include "core/RunLog.h"
+#include <string>
 
 // Shell links of an installation: one on the current user's desktop, and a
-// group in the all-users programs menu. The create operations return false
-// when no link was written. The delete operations remove a link only when its
-// target lies in the installation's folder installDir: a link of the same
-// name that points elsewhere belongs to another program and stays. Every link
-// written or deleted or kept, and every group folder made or removed, goes
-// into the log with its result.
+// group in the all-users programs menu. Writing, moving and deleting the link
+// files is the transaction's; this file names them and speaks to the
+// shell-link object.
 
 // The name of the group's link to the uninstaller.
 constexpr wchar_t kUninstallLinkName[] = L"Uninstall";
 
-bool CreateDesktopShortcut(CRunLog& log, const wchar_t* targetPath, const wchar_t* linkName);
-void DeleteDesktopShortcut(const wchar_t* linkName, const wchar_t* installDir, CRunLog& log);
+// {desktop}\{linkName}.lnk of the user who runs the setup; false when there
+// is no desktop folder or the path does not fit.
+bool ComposeDesktopLinkPath(const wchar_t* linkName, wchar_t (&linkPath)[MAX_PATH]);
 
-// arguments may be null (the link gets none).
-bool CreateStartMenuShortcut(CRunLog& log, const wchar_t* groupName, const wchar_t* targetPath,
-                             const wchar_t* linkName, const wchar_t* arguments);
-void DeleteStartMenuShortcut(const wchar_t* groupName, const wchar_t* linkName, bool removeGroupFolder,
-                             const wchar_t* installDir, CRunLog& log);
+// {programs}\{groupName} of all users, and {linkName}.lnk inside it.
+bool ComposeGroupPaths(const wchar_t* groupName, const wchar_t* linkName, wchar_t (&groupPath)[MAX_PATH],
+                       wchar_t (&linkPath)[MAX_PATH]);
+
+// Saves a link to targetPath (with arguments, or none when null) into the
+// file savePath. ERROR_SUCCESS, or the Win32 error of the save; when the
+// shell-link object refused the target or arguments, refusal says so.
+DWORD SaveShellLink(const wchar_t* savePath, const wchar_t* targetPath, const wchar_t* arguments,
+                    std::wstring& refusal);
+
+// The target path of an existing link file; false when it does not load or
+// names no target.
+bool ReadLinkTarget(const wchar_t* linkPath, wchar_t (&target)[MAX_PATH]);

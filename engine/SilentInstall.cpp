@@ -8,10 +8,10 @@ bool SilentInstall(const CRunState& run)
 {
     // A setup.ini path that does not fit leaves the record empty, which the
     // install refuses with its warning.
-    const bool installed = RunInstall(run);
-    // The application is started whatever the install met; the launch itself
-    // refuses a configuration the install refused.
-    if (run.Config().bLaunchInSilentMode)
+    const bool installed = RunInstall(run).bCommitted;
+    // Only a whole installation is started: after a failure the machine holds
+    // the earlier one, or none, as before the run.
+    if (installed && run.Config().bLaunchInSilentMode)
         LaunchInstalledApplication(run);
     return installed;
 }
@@ -26,5 +26,5 @@ bool LaunchInstalledApplication(const CRunState& run)
     }
 
     // An application that cannot be started gives no message; the log has it.
-    return !StartInstalledProgram(run.Log(), config.szInstallDir, config.szAppFileName, nullptr).IsNull();
+    return !StartInstalledProgram(run, config.szInstallDir, config.szAppFileName, nullptr).IsNull();
 }

@@ -9,9 +9,6 @@
 
 namespace {
 
-// A key name has at most 255 characters.
-constexpr DWORD kKeyNameCapacity = 256;
-
 // The text value name of key, at most kCommandLineCapacity - 1 characters;
 // false when it is missing, not text or longer.
 bool ReadTextValue(HKEY key, const wchar_t* name, wchar_t (&text)[kCommandLineCapacity])
@@ -28,32 +25,8 @@ bool ReadTextValue(HKEY key, const wchar_t* name, wchar_t (&text)[kCommandLineCa
 
 }  // namespace
 
-LSTATUS DeleteRegistryTree(HKEY parent, const wchar_t* name)
-{
-    win::RegistryKey key;
-    const LSTATUS opened =
-        ::RegOpenKeyExW(parent, name, 0, KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | DELETE, key.Receive());
-    if (opened != ERROR_SUCCESS)
-        return opened;
-    // The first key below is deleted until none is left; a key that cannot
-    // go ends the deletion, so this never loops on it.
-    for (;;) {
-        wchar_t child[kKeyNameCapacity];
-        DWORD length = kKeyNameCapacity;
-        const LSTATUS found = ::RegEnumKeyExW(key.Get(), 0, child, &length, nullptr, nullptr, nullptr, nullptr);
-        if (found == ERROR_NO_MORE_ITEMS)
-            break;
-        if (found != ERROR_SUCCESS)
-            return found;
-        const LSTATUS removed = DeleteRegistryTree(key.Get(), child);
-        if (removed != ERROR_SUCCESS)
-            return removed;
-    }
-    key.Reset();
-    return ::RegDeleteKeyW(parent, name);
-}
-
-bool RemoveOwnUninstallEntry(const CRunState& run, const wchar_t* uninstallerPath)
+bool RemoveOwnUninstallEntry(const CRunState& run, CMachineTransaction& transaction,
+                             const wchar_t* uninstallerPath)
 {
     wchar_t entryKey[kRegistryKeyCapacity];
     if (!ComposeUninstallKey(run.Platform(), run.Config().szAppFolderName, entryKey))
@@ -71,11 +44,5 @@ bool RemoveOwnUninstallEntry(const CRunState& run, const wchar_t* uninstallerPat
         return true;
     }
     entry.Reset();
-    const LSTATUS deleted = DeleteRegistryTree(HKEY_LOCAL_MACHINE, entryKey);
-    if (deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND) {
-        run.Log().Result(std::wstring(L"Delete HKLM\\") + entryKey, ERROR_SUCCESS);
-        return true;
-    }
-    run.Log().Line(std::wstring(L"uninstall entry not removed: ") + entryKey + L", error " + std::to_wstring(deleted));
-    return false;
+    return transaction.DeleteKey(entryKey);
 }

@@ -1,14 +1,17 @@
 #include "engine/UninstallProcedure.h"
 
 #include <string>
+#include <vector>
 
 #include "core/FileOperations.h"
 #include "core/PathIdentity.h"
 #include "core/PathText.h"
 #include "engine/ConfigurationCheck.h"
 #include "engine/FailWarning.h"
-#include "engine/FileTables.h"
 #include "engine/HelperProcesses.h"
+#include "engine/InstallRecord.h"
+#include "engine/InstallationContents.h"
+#include "engine/MachineTransaction.h"
 #include "engine/RegistryKeys.h"
 #include "engine/Shortcuts.h"
 #include "engine/UninstallEntry.h"
@@ -18,62 +21,52 @@
 
 namespace {
 
-// The installed files that could not be removed: each leaves a line in the
-// log, the first is named in the warning.
-struct RemovalFailures {
-    std::wstring firstPath;
-};
-
-// Deletes {install}\{relativePath}, a read-only file included. A file that is
-// missing is what is wanted; one that stays is recorded. The log has each.
-void RemoveInstalledFile(const CRunState& run, const wchar_t* relativePath, RemovalFailures& failures)
-{
-    wchar_t path[MAX_PATH];
-    if (!ComposeText(path, {run.Config().szInstallDir, L"\\", relativePath}))
-        return;  // a path that does not fit names nothing the install placed
-    if (DeleteFileLogged(run.Log(), path))
-        return;
-    if (failures.firstPath.empty())
-        failures.firstPath = path;
-}
-
-// Every file the install placed outside the Uninstall folder. True when none
-// is left; otherwise the warning names the first that is.
-bool RemoveInstalledFiles(const CRunState& run)
+// Every file the install placed outside the Uninstall folder, by the
+// installation's record or, for an installation made before the record
+// existed, by the table; the files the application makes there as well.
+// Each is moved aside until the commit. False at the first that cannot go,
+// which the transaction's warning names.
+bool RemoveInstalledFiles(const CRunState& run, CMachineTransaction& transaction, const InstallRecord& record,
+                          bool recorded)
 {
     const SetupConfig& config = run.Config();
-    RemovalFailures failures;
-    RemoveInstalledFile(run, L"mingwm10.dll", failures);
-    RemoveInstalledFile(run, config.szAppFileName, failures);
-    // The application writes its settings here; the install never does.
-    RemoveInstalledFile(run, L"Cfg.QV", failures);
-    RemoveInstalledFile(run, L"setup.ini", failures);
-    // Every row is tried: an image the distribution lacked is simply missing.
-    for (const auto& row : ImageFileTable)
-        RemoveInstalledFile(run, row, failures);
-    if (run.Platform().bIsNT6)
-        RemoveInstalledFile(run, kServiceSetupFileName, failures);
-
-    if (failures.firstPath.empty())
-        return true;
-    ShowFailWarning(run, {kFileNotRemovedBefore, failures.firstPath.c_str(), kFileNotRemovedAfter});
-    return false;
+    std::vector<std::wstring> relatives;
+    for (const InstalledFile& file : InstallationFiles(config, run.Platform())) {
+        if (!recorded || file.need == FileNeed::NotInstalled)
+            relatives.push_back(file.relativePath);
+    }
+    if (recorded)
+        relatives.insert(relatives.end(), record.files.begin(), record.files.end());
+    for (const std::wstring& relative : relatives) {
+        // The Uninstall folder, where the running uninstaller lives, is left
+        // for the removal of the uninstaller itself.
+        if (IsInUninstallFolder(relative))
+            continue;
+        wchar_t path[MAX_PATH];
+        if (!ComposeText(path, {config.szInstallDir, L"\\", relative.c_str()}))
+            continue;  // a path that does not fit names nothing the install placed
+        if (!transaction.RemoveFile(path)) {
+            transaction.Fail(std::wstring(kFileNotRemovedBefore) + path + kFileNotRemovedAfter);
+            return false;
+        }
+    }
+    return true;
 }
 
 // Deletes the logon Run value named {AppName} when it starts the installed
 // application; a value of that name that starts another program stays.
-void RemoveOwnRunValue(const CRunState& run, const wchar_t* applicationPath)
+bool RemoveOwnRunValue(const CRunState& run, CMachineTransaction& transaction, const wchar_t* applicationPath)
 {
     wchar_t runKey[kRegistryKeyCapacity];
     if (!ComposeRunKey(run.Platform(), runKey))
-        return;
+        return true;
     const wchar_t* appName = run.Config().szAppName;
     const std::wstring step = std::wstring(L"Delete HKLM\\") + runKey + L" value " + appName;
     win::RegistryKey key;
     if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, runKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, key.Receive()) !=
         ERROR_SUCCESS) {
         run.Log().Line(step + L": not there");  // no Run key, so no value to remove
-        return;
+        return true;
     }
     wchar_t command[kCommandLineCapacity] = {};
     DWORD type = 0;
@@ -81,15 +74,71 @@ void RemoveOwnRunValue(const CRunState& run, const wchar_t* applicationPath)
     if (::RegQueryValueExW(key.Get(), appName, nullptr, &type, reinterpret_cast<BYTE*>(command), &bytes) !=
         ERROR_SUCCESS) {
         run.Log().Line(step + L": not there");  // a value already gone is what is wanted
-        return;
+        return true;
     }
     command[bytes / sizeof(wchar_t)] = L'\0';
     if ((type != REG_SZ && type != REG_EXPAND_SZ) || !IsCommandOfProgram(command, applicationPath)) {
         run.Log().Line(std::wstring(L"Run value kept, it starts another program: ") + appName);
-        return;
+        return true;
     }
-    // A value that stays starts nothing once the files are gone: the log has it.
-    run.Log().Result(step, static_cast<DWORD>(::RegDeleteValueW(key.Get(), appName)));
+    if (transaction.DeleteValue(key.Get(), runKey, appName))
+        return true;
+    transaction.Fail(kFailRemoveRunValue);
+    return false;
+}
+
+// A link goes only when it points into the installation: one of the same
+// name that another program placed keeps its place, with a line in the log.
+bool RemoveOwnLink(const CRunState& run, CMachineTransaction& transaction, const std::wstring& linkPath)
+{
+    if (!PathExists(linkPath.c_str())) {
+        run.Log().Line(L"Delete " + linkPath + L": not there");
+        return true;
+    }
+    wchar_t target[MAX_PATH];
+    if (!ReadLinkTarget(linkPath.c_str(), target)) {
+        run.Log().Line(L"link kept, its target cannot be read: " + linkPath);
+        return true;
+    }
+    if (!IsPathInFolder(target, run.Config().szInstallDir)) {
+        run.Log().Line(L"link kept, it points outside the installation: " + linkPath + L" -> " + target);
+        return true;
+    }
+    if (transaction.RemoveFile(linkPath.c_str()))
+        return true;
+    transaction.Fail(std::wstring(kFileNotRemovedBefore) + linkPath + kFileNotRemovedAfter);
+    return false;
+}
+
+// The installation's links, by the configuration's names and the record's.
+bool RemoveLinks(const CRunState& run, CMachineTransaction& transaction, const InstallRecord& record,
+                 std::vector<std::wstring>& groups)
+{
+    const wchar_t* appName = run.Config().szAppName;
+    std::vector<std::wstring> links = record.links;
+    wchar_t linkPath[MAX_PATH];
+    wchar_t groupPath[MAX_PATH];
+    if (ComposeDesktopLinkPath(appName, linkPath))
+        links.push_back(linkPath);
+    if (ComposeGroupPaths(appName, appName, groupPath, linkPath))
+        links.push_back(linkPath);
+    if (ComposeGroupPaths(appName, kUninstallLinkName, groupPath, linkPath)) {
+        links.push_back(linkPath);
+        groups.push_back(groupPath);
+    }
+    for (size_t index = 0; index < links.size(); ++index) {
+        // Only a link file is a link: a record could have been changed to
+        // name any file whose content points into the installation.
+        const std::wstring& link = links[index];
+        if (link.size() < 4 || !EqualsIgnoringAsciiCase(link.c_str() + link.size() - 4, L".lnk"))
+            continue;
+        bool seen = false;
+        for (size_t earlier = 0; earlier < index && !seen; ++earlier)
+            seen = IsSamePath(links[earlier].c_str(), links[index].c_str());
+        if (!seen && !RemoveOwnLink(run, transaction, links[index]))
+            return false;
+    }
+    return true;
 }
 
 // The configuration must be usable and name the uninstaller's own
@@ -108,6 +157,11 @@ bool CheckConfiguration(const CRunState& run)
     }
     if (const wchar_t* unusableKey = FindUnusableNameKey(config)) {
         ShowRefusedNameWarning(run, unusableKey, kNothingRemoved);
+        return false;
+    }
+    if (config.bIniUnreadable) {
+        const std::wstring ini = std::wstring(run.SetupDir()) + kSetupIniFileName;
+        ShowFailWarning(run, {kUnreadableIniBefore, ini.c_str(), kUnreadableIniAfter, kNothingRemoved});
         return false;
     }
     return CheckOwnInstallation(run);
@@ -134,24 +188,54 @@ bool RunUninstall(const CRunState& run)
         return false;
     }
 
-    if (run.Platform().bIsNT6)
-        TakeDownService(run.Log(), installDir);
-    CloseInstalledApplication(config.szAppName, application, run.Log());
-
-    // A file that stays keeps the entry, the links and the uninstaller, so
-    // that the uninstall can be run again once the file is free.
-    if (!RemoveInstalledFiles(run))
-        return false;
-    if (!RemoveOwnUninstallEntry(run, uninstaller)) {
-        ShowFailWarning(run, kFailRemoveUninstallKey);
+    CMachineTransaction transaction(run, installDir);
+    wchar_t journal[MAX_PATH];
+    ComposeText(journal, {installDir, L".setup-journal"});
+    if (!transaction.RecoverInterrupted()) {
+        ShowFailWarning(run, {kInterruptedRunBefore, journal, kInterruptedRunAfter, kNothingRemoved});
         return false;
     }
-    // On NT 6.x the service, not a Run value, starts the application.
-    if (!run.Platform().bIsNT6)
-        RemoveOwnRunValue(run, application);
+    if (!transaction.Begin(L"uninstall")) {
+        ShowFailWarning(run, {kJournalFailedBefore, journal, kJournalFailedAfter, kNothingRemoved});
+        return false;
+    }
+    InstallRecord record;
+    const bool recorded = ReadOwnInstallRecord(installDir, run.Log(), record);
 
-    DeleteDesktopShortcut(config.szAppName, installDir, run.Log());
-    DeleteStartMenuShortcut(config.szAppName, config.szAppName, false, installDir, run.Log());
-    DeleteStartMenuShortcut(config.szAppName, kUninstallLinkName, true, installDir, run.Log());
+    if (run.Platform().bIsNT6) {
+        if (transaction.NoteServiceDown(installDir))
+            TakeDownService(run, installDir);
+        else
+            transaction.Fail(std::wstring(kJournalFailedBefore) + journal + kJournalFailedAfter);
+    }
+    CloseInstalledApplication(config.szAppName, application, run.Log());
+
+    // Everything goes, or nothing does: a file that cannot go keeps every
+    // other file, the entry, the links and the uninstaller, so that the
+    // uninstall can be run again once the file is free.
+    std::vector<std::wstring> groups;
+    if (!transaction.Failed() && RemoveInstalledFiles(run, transaction, record, recorded)) {
+        if (!RemoveOwnUninstallEntry(run, transaction, uninstaller))
+            transaction.Fail(kFailRemoveUninstallKey);
+        // On NT 6.x the service, not a Run value, starts the application.
+        else if (run.Platform().bIsNT6 || RemoveOwnRunValue(run, transaction, application))
+            RemoveLinks(run, transaction, record, groups);
+    }
+    const TransactionResult result = transaction.Commit();
+    if (!result.bCommitted) {
+        ShowFailWarning(run, {result.failure.c_str(), result.bRollbackComplete ? kNothingRemoved : kRollbackIncomplete});
+        return false;
+    }
+    // A group folder that still holds anything else, another program's link
+    // among them, stays.
+    for (const std::wstring& group : groups) {
+        if (!PathExists(group.c_str()))
+            continue;
+        const DWORD error = run.Machine().RemoveFolder(group.c_str());
+        if (error == ERROR_DIR_NOT_EMPTY)
+            run.Log().Line(L"Remove folder " + group + L": kept, it holds other files");
+        else
+            run.Log().Result(L"Remove folder " + group, error);
+    }
     return true;
 }

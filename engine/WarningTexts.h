@@ -8,11 +8,6 @@ constexpr wchar_t kFailCaption[] = L"Fail";
 
 constexpr wchar_t kFailInstallService[] = L"Fail to install the service!";
 constexpr wchar_t kFailWriteRunKey[] = L"Fail to write the Run registry key!";
-constexpr wchar_t kFailWriteUninstallString[] = L"Fail to write the UninstallString registry key!";
-constexpr wchar_t kFailWriteDisplayName[] = L"Fail to write the DisplayName registry key!";
-constexpr wchar_t kFailWriteDisplayIcon[] = L"Fail to write the DisplayIcon registry key!";
-constexpr wchar_t kFailWriteDisplayVersion[] = L"Fail to write the DisplayVersion registry key!";
-constexpr wchar_t kFailWriteQuietUninstallString[] = L"Fail to write the QuietUninstallString registry key!";
 
 constexpr wchar_t kFailCreateUninstallKey[] = L"Fail to create the uninstall registry key!";
 constexpr wchar_t kFailShowWizard[] = L"The setup window could not be shown.";
@@ -43,9 +38,6 @@ constexpr wchar_t kCopyPathTooLongAfter[] =
     L"\": its path in the distribution or in the install folder is longer than 259 characters.";
 constexpr wchar_t kPathTooLongBefore[] = L"The path \"";
 constexpr wchar_t kPathTooLongAfter[] = L"\" is longer than 259 characters.";
-constexpr wchar_t kUninstallerIncompleteBefore[] = L"The uninstaller \"";
-constexpr wchar_t kUninstallerIncompleteAfter[] =
-    L"\" is not a whole copy of setup.exe, so no uninstall entry was written.";
 constexpr wchar_t kFailCreateShortcutBefore[] = L"Fail to create the shortcut \"";
 constexpr wchar_t kFailCreateShortcutAfter[] = L"\"!";
 
@@ -67,3 +59,28 @@ constexpr wchar_t kFailRemoveUninstallKey[] =
 constexpr wchar_t kMissingFileBefore[] = L"The distribution in \"";
 constexpr wchar_t kMissingFileBetween[] = L"\" is incomplete: the file \"";
 constexpr wchar_t kMissingFileAfter[] = L"\" is missing.";
+
+// The last sentence of a warning after a failure the run rolled back.
+constexpr wchar_t kNothingChanged[] = L" Nothing was changed.";
+constexpr wchar_t kRollbackIncomplete[] =
+    L" Not every change could be undone: the log names what is left, and the next run of the setup finishes it.";
+
+// A setup.ini that is there but cannot be read.
+constexpr wchar_t kUnreadableIniBefore[] = L"The configuration file \"";
+constexpr wchar_t kUnreadableIniAfter[] = L"\" cannot be read (another program may hold it).";
+
+// An earlier run that was killed part way left a journal that could not be dealt with.
+constexpr wchar_t kInterruptedRunBefore[] =
+    L"An earlier run of the setup ended part way, and what it left could not be undone (journal \"";
+constexpr wchar_t kInterruptedRunAfter[] = L"\").";
+constexpr wchar_t kJournalFailedBefore[] = L"Fail to write the journal \"";
+constexpr wchar_t kJournalFailedAfter[] = L"\"!";
+
+// A file of the earlier installation that the new one no longer carries.
+constexpr wchar_t kDropFailedBefore[] = L"Fail to remove the file \"";
+constexpr wchar_t kDropFailedAfter[] = L"\" of the earlier installation!";
+
+// A registry value of the uninstall entry: the text goes around its name.
+constexpr wchar_t kFailWriteValueBefore[] = L"Fail to write the ";
+constexpr wchar_t kFailWriteValueAfter[] = L" registry key!";
+constexpr wchar_t kFailRemoveRunValue[] = L"Fail to remove the Run registry key!";

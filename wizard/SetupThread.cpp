@@ -26,7 +26,7 @@ DWORD WINAPI SetupThreadProc(LPVOID parameter)
         ::PostMessageW(param.hDlg, WM_SETUP_PROGRESS, PROGRESS_INSTALL_BEGIN, 0);
         // The install refuses, with its warning, a configuration the reader
         // refused.
-        const bool succeeded = RunInstall(run);
+        const bool succeeded = RunInstall(run).bCommitted;
         ::PostMessageW(param.hDlg, WM_SETUP_PROGRESS, PROGRESS_INSTALL_END,
                        succeeded ? kProgressSucceeded : kProgressFailed);
     }

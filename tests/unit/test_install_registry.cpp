@@ -1,6 +1,7 @@
 // The registry part of the install: the uninstall entry and the logon Run
 // value, in the native branch and, for a 32-bit setup on 64-bit Windows, below
-// "SOFTWARE\Wow6432Node\", where the 32-bit registry view keeps them.
+// "SOFTWARE\Wow6432Node\", where the 32-bit registry view keeps them; and the
+// install as one transaction: a failure at any operation leaves nothing.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "core/RunState.h"
+#include "core/MachineSeam.h"
 #include "engine/InstallProcedure.h"
 
 namespace {
@@ -76,12 +78,17 @@ protected:
         wcscpy(m_config.szCompanyName, L"Quorvel Technology Corp.");
         wcscpy(m_config.szVersion, L"1.00.00");
     }
-    // The registry part as a run on the given platform does it.
-    bool InstallFilesAndRegistryOn(const PlatformFacts& platform)
+    // The install as a run on the given platform does it; faults may make
+    // one of its operations fail.
+    bool InstallFilesAndRegistryOn(const PlatformFacts& platform, IOperationFaults* faults = nullptr)
     {
         CRunLog log;
-        const CRunState run(m_source.c_str(), platform, m_config, true, log);
-        return InstallFilesAndRegistry(run);
+        PlatformFacts hidden = platform;
+        hidden.bWindowStationVisible = false;  // the warnings go to the log only
+        const CRunState run(m_source.c_str(), hidden, m_config, true, log, faults);
+        const bool committed = RunInstall(run).bCommitted;
+        m_nOperations = run.Machine().OperationCount();
+        return committed;
     }
 
     std::wstring UninstallKey(const std::wstring& prefix) const { return prefix + L"Uninstall\\" + m_folderName; }
@@ -102,6 +109,7 @@ protected:
     std::wstring m_folderName;
     std::wstring m_installDir;
     SetupConfig m_config;
+    unsigned m_nOperations = 0;
     static int s_count;
 };
 int InstallRegistryTest::s_count = 0;
@@ -144,27 +152,72 @@ TEST_F(InstallRegistryTest, Wow64BranchLandsInThe32BitView)
     EXPECT_EQ(L"<missing>", ReadText(kNativePrefix + L"Run", m_config.szAppName));
 }
 
-TEST_F(InstallRegistryTest, NT6WritesNoRunValue)
+// Deletes a folder with everything below it.
+void RemoveTree(const std::wstring& folder)
 {
-    const PlatformFacts nt6 = {false, true};
-    // The service setup program is part of the NT 6.x copies.
-    WriteFile(m_source + L"Application\\NorSrvSetup.exe", "service setup");
-    ASSERT_TRUE(InstallFilesAndRegistryOn(nt6));
-    ExpectUninstallEntry(UninstallKey(kNativePrefix));
-    EXPECT_EQ(L"<missing>", ReadText(kNativePrefix + L"Run", m_config.szAppName));
-    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((m_installDir + L"\\NorSrvSetup.exe").c_str()));
+    WIN32_FIND_DATAW found = {};
+    HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            const std::wstring path = folder + L"\\" + name;
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+                RemoveTree(path);
+            else
+                ::DeleteFileW(path.c_str());
+        } while (::FindNextFileW(search, &found));
+        ::FindClose(search);
+    }
+    ::RemoveDirectoryW(folder.c_str());
 }
 
-TEST_F(InstallRegistryTest, MissingRequiredFileIsAFailure)
+// Fails one chosen operation with a chosen error.
+class FailAt : public IOperationFaults {
+public:
+    explicit FailAt(unsigned number) : m_nNumber(number) {}
+    DWORD BeforeOperation(unsigned number, MachineOperation, const std::wstring&) override
+    {
+        return number == m_nNumber ? ERROR_DISK_FULL : ERROR_SUCCESS;
+    }
+
+private:
+    unsigned m_nNumber;
+};
+
+TEST_F(InstallRegistryTest, AFailureAtAnyOperationLeavesNothing)
 {
-    ::DeleteFileW((m_source + L"Application\\mingwm10.dll").c_str());
-    EXPECT_FALSE(InstallFilesAndRegistryOn(PlatformFacts()));
-    // The rest is installed all the same.
-    ExpectUninstallEntry(UninstallKey(kNativePrefix));
-    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((m_installDir + L"\\RIDoreDizor.exe").c_str()));
+    ::CreateDirectoryW((m_source + L"Application\\Images").c_str(), nullptr);
+    WriteFile(m_source + L"Application\\Images\\busy.gif", "GIF89a");
+    const PlatformFacts native = {false, false};
+    ASSERT_TRUE(InstallFilesAndRegistryOn(native));
+    const unsigned operations = m_nOperations;
+    ASSERT_GT(operations, 10u);
+    // Back to a machine without the installation before each run: the
+    // folder, the entry and the Run value. A spread of the operations, the
+    // last ones (the entry) among them; the whole sweep belongs to the
+    // whole-program tests.
+    for (unsigned failing = 1; failing <= operations; failing += failing + 4 < operations ? 4 : 1) {
+        SCOPED_TRACE(failing);
+        RemoveTree(m_installDir);
+        ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, UninstallKey(kNativePrefix).c_str());
+        HKEY run = nullptr;
+        if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, (kNativePrefix + L"Run").c_str(), 0, KEY_SET_VALUE, &run) ==
+            ERROR_SUCCESS) {
+            ::RegDeleteValueW(run, m_config.szAppName);
+            ::RegCloseKey(run);
+        }
+        FailAt fault(failing);
+        EXPECT_FALSE(InstallFilesAndRegistryOn(native, &fault));
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(m_installDir.c_str()));
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((m_installDir + L".setup-journal").c_str()));
+        EXPECT_FALSE(KeyExists(UninstallKey(kNativePrefix)));
+        EXPECT_EQ(L"<missing>", ReadText(kNativePrefix + L"Run", m_config.szAppName));
+    }
 }
 
-TEST_F(InstallRegistryTest, PathsThatDoNotFitAreSkippedNotCut)
+TEST_F(InstallRegistryTest, PathsThatDoNotFitAreRefusedNotCut)
 {
     // An install folder so long that a long image name no longer fits beside
     // it, while a short one still does.
@@ -175,12 +228,7 @@ TEST_F(InstallRegistryTest, PathsThatDoNotFitAreSkippedNotCut)
     WriteFile(m_source + L"Application\\Images\\tree_enclosure_mask.bmp", "BM");
 
     EXPECT_FALSE(InstallFilesAndRegistryOn(PlatformFacts()));
-    const std::wstring images = m_installDir + L"\\Images\\";
-    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((images + L"busy.gif").c_str()));
-    // Nothing under the long name, and nothing under a name cut to fit.
-    WIN32_FIND_DATAW found = {};
-    HANDLE search = ::FindFirstFileW((images + L"tree*").c_str(), &found);
-    EXPECT_EQ(INVALID_HANDLE_VALUE, search) << found.cFileName;
-    if (search != INVALID_HANDLE_VALUE)
-        ::FindClose(search);
+    // Nothing under the long name, nor under a name cut to fit: the install
+    // was rolled back whole.
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(m_installDir.c_str()));
 }

@@ -254,3 +254,45 @@ def logged_run(session, command_line, timeout=180, hidden_station=False):
     if len(new) != 1:
         raise AssertionError(f"{command_line!r} left {len(new)} new logs: {new}")
     return code, read_log(session, temp_folder(session) + "\\" + new[0])
+
+
+FAULTS_DIST = os.path.join(harness.BUILD, "faults", "dist")
+# The test build of setup.exe ends the process at the chosen operation with this code.
+KILLED_EXIT_CODE = 0xDEAD
+
+
+def version_distribution(session, folder, version, mark, faults=False, ini_changes=None, omit=()):
+    """A distribution of another version of the product at a Windows folder:
+    every shipped file carries bytes of its own for the version (appended
+    after a program's or picture's own bytes, which leaves it working), the
+    service setup stand-in records the version mark with each call, and
+    setup.ini names the version. faults: around the test build of setup.exe.
+    Returns the folder with a final backslash."""
+    target = session.host_path(folder)
+    shutil.rmtree(target, ignore_errors=True)
+    shutil.copytree(FAULTS_DIST if faults else harness.DIST, target)
+    for relative in omit:
+        os.remove(os.path.join(target, relative))
+    for parent, _folders, names in os.walk(target):
+        for name in names:
+            if name.lower() == "setup.ini":
+                continue
+            with open(os.path.join(parent, name), "ab") as shipped:
+                shipped.write(b"\0" * 8 + f"STANDIN-VERSION:{mark}".encode() + b"\0")
+    changes = {"Version": version}
+    changes.update(ini_changes or {})
+    with open(os.path.join(target, "setup.ini"), "w", encoding="utf-8") as ini:
+        ini.write(sample_ini(**changes))
+    return folder.rstrip("\\") + "\\"
+
+
+def operation_numbers(log, pattern):
+    """The numbers of the operations a test build's run logged whose text
+    ("write value KEY value NAME", "copy file PATH", ...) matches pattern."""
+    regex = re.compile(pattern)
+    found = []
+    for line in log:
+        match = re.match(r"^Operation (\d+): (.*)$", line)
+        if match and regex.search(match.group(2)):
+            found.append(int(match.group(1)))
+    return found

@@ -1,10 +1,9 @@
 #!/usr/bin/env python3
 """Silent installs that meet a failure, on Windows 7: a setup.ini whose names
-would lead outside the installation is refused before anything is touched; a
-service setup program that cannot start ends the install before the links;
-every other failure is said in a warning, and an uninstaller that is not a
-whole copy gets no uninstall entry. A wizard whose language library cannot be
-used says so."""
+would lead outside the installation is refused before anything is touched;
+a service setup program that cannot start, a file that cannot be copied or a
+disk that fills up are said in a warning and rolled back, so that nothing of
+the install is left. A wizard whose language library cannot be used says so."""
 
 import os
 import resource
@@ -93,18 +92,16 @@ class FailedInstallTest(harness.SessionTestCase):
             code = harness.run_for_exit_code(session, f'"{dist}setup.exe" s')
         self.assertEqual(1603, code)
         self.assertEqual([{"owner": "none", "icon": "warning", "buttons": "OK",
-                           "text": "Fail to install the service!"}], watch.boxes())
-        # Files and registry are in place ...
-        self.assertTrue(os.path.exists(session.host_path(APP)))
-        self.assertEqual(inst.APP_NAME, inst.uninstall_entry(session)["DisplayName"])
-        # ... but no links and no compatibility mark for the application.
+                           "text": "Fail to install the service! Nothing was changed."}], watch.boxes())
+        # Rolled back whole: no file, no entry, no link, no compatibility
+        # mark for the application, and no application started.
+        self.assertFalse(os.path.exists(session.host_path(inst.INSTALL_DIR)))
+        self.assertIsNone(inst.uninstall_entry(session))
         self.assertFalse(os.path.exists(session.host_path(inst.desktop_link(session))))
         self.assertFalse(os.path.exists(session.host_path(inst.group_folder())))
         self.assertNotIn(APP, inst.compat_marks(session))
-        # The application is started all the same, without arguments.
-        self.assertTrue(inst.wait_for_line(session, r"^app window ready$"))
-        # The quoted launch started the application, not the stray C:\Program.exe.
-        self.assertEqual(["app started args=[]", "app window ready"], inst.standin_lines(session))
+        # The stray C:\Program.exe never ran either.
+        self.assertEqual([], inst.standin_lines(session))
 
 
     def remove_installation(self):
@@ -119,7 +116,7 @@ class FailedInstallTest(harness.SessionTestCase):
         session = self.session
         long_name = "R" * 240 + ".exe"
         mingwm10_failed = ('Fail to copy the file "C:\\dist\\Application\\mingwm10.dll" to "'
-                           + inst.INSTALL_DIR + '\\mingwm10.dll"!')
+                           + inst.INSTALL_DIR + '\\mingwm10.dll"! Nothing was changed.')
         cases = [
             ("not shipped", dict(omit=["Application/mingwm10.dll"]),
              'The distribution in "C:\\dist\\" is incomplete: the file "Application\\mingwm10.dll" is missing. '
@@ -149,10 +146,10 @@ class FailedInstallTest(harness.SessionTestCase):
 
     def test_4_no_uninstall_entry_without_a_whole_uninstaller(self):
         """The install folder's path taken by a file, and a disk that fills up
-        while the uninstaller is copied: 1603, a warning, and no entry."""
+        while the uninstaller is copied: 1603, a warning, and nothing left."""
         session = self.session
         uninstaller = inst.INSTALL_DIR + r"\Uninstall\setup.exe"
-        copy_failed = r'Fail to copy the file "C:\dist\setup.exe" to "' + uninstaller + '"!'
+        copy_failed = r'Fail to copy the file "C:\dist\setup.exe" to "' + uninstaller + '"! Nothing was changed.'
         dist = harness.copy_distribution(session)
 
         with self.subTest("install folder taken by a file"):
@@ -179,8 +176,8 @@ class FailedInstallTest(harness.SessionTestCase):
                                      preexec_fn=small_disk)
             self.assertIn("exit=1603", result.stdout)
             self.assertEqual(copy_failed, watch.texts()[0])
-            self.assertLess(os.path.getsize(session.host_path(uninstaller)),
-                            os.path.getsize(session.host_path(dist + "setup.exe")))
+            # The part written before the disk was full went with the rest.
+            self.assertFalse(os.path.exists(session.host_path(inst.INSTALL_DIR)))
             self.assertIsNone(inst.uninstall_entry(session))
         self.remove_installation()
 

@@ -79,10 +79,14 @@ class ReinstallTest(harness.SessionTestCase):
         # The install went on after its bounded wait and finished its work.
         self.assertEqual("NorSrvSetup -i", lines[-1])
         self.assertLess(elapsed, 60)
-        # The still running executable could not be replaced: a failure that
-        # the exit code reports and a warning names.
-        self.assertEqual([f'Fail to copy the file "{self.dist}Application\\RIDoreDizor.exe" to "{APP}"!'], warnings)
-        self.assertEqual(1603, code)
+        # The still running executable is moved aside (a running program's
+        # file can be renamed, not overwritten): the install completes, and
+        # the old file goes when it is free, at the latest at the next restart.
+        self.assertEqual([], warnings)
+        self.assertEqual(0, code)
+        with open(session.host_path(APP), "rb") as installed, \
+                open(session.host_path(self.dist + r"Application\RIDoreDizor.exe"), "rb") as shipped:
+            self.assertEqual(shipped.read(), installed.read())
         self.assertTrue(os.path.exists(session.host_path(UNINSTALLER)))
         self.assertEqual({"target": APP, "arguments": ""}, inst.link_info(session, inst.desktop_link(session)))
         print(f"install beside a hanging application: {elapsed:.1f} s, exit code {code}")

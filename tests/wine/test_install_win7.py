@@ -33,7 +33,7 @@ class FreshSilentInstallWin7Test(harness.SessionTestCase):
         languages = [name for name in ("setupENU.dll", "setupCHT.dll", "setupCHS.dll", "setupJPN.dll")
                      if os.path.exists(os.path.join(harness.DIST, name))]
         expected = (["mingwm10.dll", "NorSrvSetup.exe", "RIDoreDizor.exe", "setup.ini",
-                     r"Uninstall\setup.exe", r"Uninstall\setup.ini"]
+                     r"Uninstall\setup.exe", r"Uninstall\setup.ini", r"Uninstall\install-record.txt"]
                     + [r"Uninstall" + "\\" + name for name in languages]
                     + inst.image_rows())
         self.assertEqual(sorted(expected, key=str.lower), inst.installed_files(self.session))

@@ -31,7 +31,8 @@ OTHER_ENTRY = un.UNINSTALL_ROOT + "\\" + OTHER_FOLDER
 OTHER_UNINSTALL_COMMAND = f'"{OTHER_DIR}\\Uninstall\\setup.exe" delpkg'
 
 FILE_NOT_REMOVED = ('The file "{}" could not be removed: a program may still use it. Close that program and '
-                    'run the uninstall again; the uninstall entry and the uninstaller are kept until then.')
+                    'run the uninstall again; the uninstall entry and the uninstaller are kept until then. '
+                    'Nothing was removed.')
 
 
 def other_product(session):
@@ -180,19 +181,15 @@ class OwnInstallationTest(harness.SessionTestCase):
         # The application ignores WM_CLOSE and keeps running: its file cannot go.
         application = session.start([OUR_APP, "--ignore-close"])
         self.assertTrue(inst.wait_for_line(session, "app window ready", count=2))
+        installed = un.product_traces(session)
         try:
             result = un.uninstall_from(session, OUR_UNINSTALL)
             self.assertEqual({"uninstall": "refused", "script": "none",
                               "warnings": [FILE_NOT_REMOVED.format(OUR_APP)]}, result)
             self.assertIn("app WM_CLOSE ignored", inst.standin_lines(session))
-            # Everything else of the installation went; what lets the user
-            # run the uninstall again stays.
-            left = un.product_traces(session)
-            self.assertIn(OUR_APP, left)
-            self.assertIn(OUR_UNINSTALL + r"\setup.exe", left)
-            self.assertIn(f"registry {OUR_ENTRY}", left)
-            self.assertIn(inst.group_folder() + r"\Uninstall.lnk", left)
-            self.assertNotIn(inst.INSTALL_DIR + r"\mingwm10.dll", left)
+            # Nothing of the installation went: what it had removed came
+            # back, so the user can run the uninstall again.
+            self.assertEqual(installed, un.product_traces(session))
         finally:
             application.kill()
             application.wait(timeout=30)

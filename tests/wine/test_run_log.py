@@ -95,7 +95,8 @@ class RunLogTest(harness.SessionTestCase):
         self.assert_has(
             log,
             f'Application window "{APP_NAME}": closed (it handled WM_CLOSE)',
-            'Shown: box "Fail": Fail to install the service!',
+            'Shown: box "Fail": Fail to install the service! Nothing was changed.',
+            "Rollback complete: the machine is as it was before the run",
         )
         # The installed service setup program of the earlier install was
         # taken down; the new, broken one could not be started.

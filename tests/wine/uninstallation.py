@@ -101,9 +101,10 @@ class HeldFile:
     """A process that holds a file the way a running program holds its
     executable: nobody can delete the file until the process ends."""
 
-    def __init__(self, session, path, seconds):
+    def __init__(self, session, path, seconds, exclusive=False):
         self.mark = r"C:\held-" + str(time.monotonic_ns())
-        self.process = session.start([harness.testkit("holdfile"), path, str(seconds), self.mark])
+        self.process = session.start([harness.testkit("holdfile"), path, str(seconds), self.mark]
+                                     + (["exclusive"] if exclusive else []))
         mark = session.host_path(self.mark)
         if not harness.wait_for(lambda: os.path.exists(mark), timeout=30):
             self.release()

@@ -1,7 +1,8 @@
 // Test probe: holds a file open, without letting anyone delete it, for a
 // number of seconds, as a running program holds its executable; marks the
-// given mark file once it holds it.
-//   holdfile.exe FILE SECONDS MARK
+// given mark file once it holds it. With "exclusive" nobody else may even
+// read it, as a program that holds a file without sharing.
+//   holdfile.exe FILE SECONDS MARK [exclusive]
 #include <windows.h>
 #include <shellapi.h>
 
@@ -14,7 +15,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
     wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
     if (argv == nullptr || argc < 4)
         return 2;
-    HANDLE held = ::CreateFileW(argv[1], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    const bool exclusive = argc > 4 && std::wcscmp(argv[4], L"exclusive") == 0;
+    HANDLE held = ::CreateFileW(argv[1], GENERIC_READ, exclusive ? 0 : FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (held == INVALID_HANDLE_VALUE)
         return 1;

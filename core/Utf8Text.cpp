@@ -1,0 +1,58 @@
+#include "core/Utf8Text.h"
+
+#include <windows.h>
+
+#include "win/OwnedHandle.h"
+
+std::string ToUtf8(const std::wstring& text)
+{
+    if (text.empty())
+        return std::string();
+    const int length = static_cast<int>(text.size());
+    const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0)
+        return std::string();
+    std::string encoded(static_cast<size_t>(bytes), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, &encoded[0], bytes, nullptr, nullptr);
+    return encoded;
+}
+
+std::wstring FromUtf8(const std::string& bytes)
+{
+    if (bytes.empty())
+        return std::wstring();
+    const int length = static_cast<int>(bytes.size());
+    const int wide = ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), length, nullptr, 0);
+    if (wide <= 0)
+        return std::wstring();
+    std::wstring text(static_cast<size_t>(wide), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), length, &text[0], wide);
+    return text;
+}
+
+bool ReadFileBytes(const wchar_t* path, size_t largest, std::string& bytes)
+{
+    bytes.clear();
+    win::File file(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                 nullptr));
+    LARGE_INTEGER size = {};
+    if (file.IsNull() || !::GetFileSizeEx(file.Get(), &size) || size.QuadPart > static_cast<LONGLONG>(largest))
+        return false;
+    bytes.assign(static_cast<size_t>(size.QuadPart), '\0');
+    DWORD read = 0;
+    if (!bytes.empty() && !::ReadFile(file.Get(), &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr))
+        return false;
+    bytes.resize(read);
+    return true;
+}
+
+std::wstring NextLine(const std::wstring& text, size_t& position)
+{
+    const size_t end = text.find(L'\n', position);
+    const size_t stop = end == std::wstring::npos ? text.size() : end;
+    std::wstring line = text.substr(position, stop - position);
+    if (!line.empty() && line.back() == L'\r')
+        line.pop_back();
+    position = end == std::wstring::npos ? text.size() : end + 1;
+    return line;
+}

@@ -1,0 +1,578 @@
+#include "engine/MachineTransaction.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/FileOperations.h"
+#include "core/PathText.h"
+#include "engine/HelperProcesses.h"
+#include "engine/Shortcuts.h"
+#include "win/OwnedHandle.h"
+#include "engine/TransactionJournal.h"
+
+namespace {
+
+const wchar_t kStagedSuffix[] = L".~qvnew";
+const wchar_t kBackupSuffix[] = L".~qvold";
+const wchar_t kJournalSuffix[] = L".setup-journal";
+
+std::wstring KeyText(const wchar_t* keyPath)
+{
+    return std::wstring(L"HKLM\\") + keyPath;
+}
+
+// A value as the log shows it: text, or a number with its type.
+std::wstring ValueText(DWORD type, const BYTE* data, DWORD bytes)
+{
+    if (type == REG_DWORD && bytes == sizeof(DWORD)) {
+        DWORD number = 0;
+        std::memcpy(&number, data, sizeof(number));
+        return std::to_wstring(number) + L" (REG_DWORD)";
+    }
+    if (type == REG_SZ || type == REG_EXPAND_SZ) {
+        std::wstring text(reinterpret_cast<const wchar_t*>(data), bytes / sizeof(wchar_t));
+        while (!text.empty() && text.back() == L'\0')
+            text.pop_back();
+        return text;
+    }
+    return L"(" + std::to_wstring(bytes) + L" bytes)";
+}
+
+// The value's type and data; false when it is not there.
+bool ReadValue(HKEY key, const wchar_t* name, DWORD& type, std::vector<BYTE>& data)
+{
+    DWORD bytes = 0;
+    if (::RegQueryValueExW(key, name, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS)
+        return false;
+    data.assign(bytes, 0);
+    if (bytes == 0)
+        return true;
+    if (::RegQueryValueExW(key, name, nullptr, &type, data.data(), &bytes) != ERROR_SUCCESS)
+        return false;
+    data.resize(bytes);
+    return true;
+}
+
+bool IsFolder(const wchar_t* path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool IsMissing(DWORD error)
+{
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+}  // namespace
+
+CMachineTransaction::CMachineTransaction(const CRunState& run, const wchar_t* installDir) : m_run(run), m_szJournal()
+{
+    // A journal path that does not fit leaves it empty: Begin then fails.
+    ComposeText(m_szJournal, {installDir, kJournalSuffix});
+}
+
+CMachineTransaction::~CMachineTransaction()
+{
+    if (!m_bEnded && !m_steps.empty())
+        Rollback();
+}
+
+bool CMachineTransaction::Begin(const wchar_t* course)
+{
+    if (m_szJournal[0] == L'\0') {
+        m_run.Log().Line(L"Journal not opened: its path is longer than 259 characters");
+        return false;
+    }
+    HANDLE journal = INVALID_HANDLE_VALUE;
+    const DWORD opened = m_run.Machine().OpenForAppending(m_szJournal, journal);
+    m_run.Log().Result(std::wstring(L"Open journal ") + m_szJournal, opened);
+    if (opened != ERROR_SUCCESS)
+        return false;
+    m_journal.Reset(journal);
+    const DWORD written =
+        m_run.Machine().AppendToFile(m_journal.Get(), m_szJournal, JournalHeader(course), false);
+    if (written != ERROR_SUCCESS) {
+        m_run.Log().Result(std::wstring(L"Write journal ") + m_szJournal, written);
+        m_journal.Reset();
+        DeleteJournal();
+        return false;
+    }
+    return true;
+}
+
+bool CMachineTransaction::Journal(const Step& step, bool durable)
+{
+    const DWORD written = m_run.Machine().AppendToFile(m_journal.Get(), m_szJournal, JournalLine(step), durable);
+    if (written != ERROR_SUCCESS) {
+        m_run.Log().Result(std::wstring(L"Write journal ") + m_szJournal, written);
+        return false;
+    }
+    m_steps.push_back(step);
+    return true;
+}
+
+bool CMachineTransaction::StagedPaths(const wchar_t* target, wchar_t (&staged)[MAX_PATH],
+                                      wchar_t (&backup)[MAX_PATH])
+{
+    return ComposeText(staged, {target, kStagedSuffix}) && ComposeText(backup, {target, kBackupSuffix});
+}
+
+bool CMachineTransaction::MakeFolder(const wchar_t* path)
+{
+    if (IsFolder(path)) {
+        m_run.Log().Line(std::wstring(L"Make folder ") + path + L": there already");
+        return true;
+    }
+    Step step{Step::Kind::Folder, path};
+    if (!Journal(step, false))
+        return false;
+    const DWORD error = m_run.Machine().MakeFolder(path);
+    m_run.Log().Result(std::wstring(L"Make folder ") + path, error);
+    return error == ERROR_SUCCESS;
+}
+
+bool CMachineTransaction::PrepareStage(const wchar_t* target, wchar_t (&staged)[MAX_PATH])
+{
+    wchar_t backup[MAX_PATH];
+    if (!StagedPaths(target, staged, backup)) {
+        m_run.Log().Line(std::wstring(L"Copy to ") + target + L": failed, the path is longer than 259 characters");
+        return false;
+    }
+    // A folder in the file's place is not the file's to replace.
+    if (IsFolder(target)) {
+        m_run.Log().Line(std::wstring(L"Copy to ") + target + L": failed, a folder has that name");
+        return false;
+    }
+    Step step{Step::Kind::File, target};
+    step.bHadPrevious = PathExists(target);
+    if (!Journal(step, false))
+        return false;
+    // What a run killed before its journal went may have left: it is ours.
+    if (PathExists(staged)) {
+        const DWORD removed = m_run.Machine().DeleteFile(staged);
+        if (removed != ERROR_SUCCESS) {
+            m_run.Log().Result(std::wstring(L"Delete ") + staged, removed);
+            return false;
+        }
+    }
+    m_staged.push_back(target);
+    return true;
+}
+
+bool CMachineTransaction::StageCopy(const wchar_t* source, const wchar_t* target)
+{
+    wchar_t staged[MAX_PATH];
+    if (!PrepareStage(target, staged))
+        return false;
+    const DWORD error = m_run.Machine().CopyNewFile(source, staged);
+    m_run.Log().Result(std::wstring(L"Copy ") + source + L" to " + target, error);
+    return error == ERROR_SUCCESS;
+}
+
+bool CMachineTransaction::StageBytes(const wchar_t* target, const std::string& bytes)
+{
+    wchar_t staged[MAX_PATH];
+    if (!PrepareStage(target, staged))
+        return false;
+    const DWORD error = m_run.Machine().WriteNewFile(staged, bytes);
+    m_run.Log().Result(std::wstring(L"Write ") + target, error);
+    return error == ERROR_SUCCESS;
+}
+
+bool CMachineTransaction::StageLink(const wchar_t* linkPath, const wchar_t* targetPath, const wchar_t* arguments)
+{
+    wchar_t staged[MAX_PATH];
+    if (!PrepareStage(linkPath, staged))
+        return false;
+    std::wstring step = std::wstring(L"Write link ") + linkPath + L" to " + targetPath;
+    if (arguments != nullptr)
+        step += std::wstring(L" ") + arguments;
+    DWORD error = m_run.Machine().AdmitLinkSave(staged);
+    std::wstring refusal;
+    if (error == ERROR_SUCCESS)
+        error = SaveShellLink(staged, targetPath, arguments, refusal);
+    if (!refusal.empty())
+        m_run.Log().Line(step + L": failed, " + refusal);
+    else
+        m_run.Log().Result(step, error);
+    return error == ERROR_SUCCESS;
+}
+
+bool CMachineTransaction::PlaceStaged(std::wstring& failedTarget)
+{
+    const std::vector<std::wstring> targets = std::move(m_staged);
+    m_staged.clear();
+    for (const std::wstring& target : targets) {
+        wchar_t staged[MAX_PATH];
+        wchar_t backup[MAX_PATH];
+        StagedPaths(target.c_str(), staged, backup);  // fitted when staged
+        if (PathExists(target.c_str())) {
+            // Before the first change that cannot simply be deleted again,
+            // the journal is on the disk.
+            const DWORD aside = m_run.Machine().MoveFile(target.c_str(), backup, true);
+            if (aside != ERROR_SUCCESS) {
+                m_run.Log().Result(L"Move " + target + L" aside", aside);
+                failedTarget = target;
+                return false;
+            }
+        }
+        const DWORD placed = m_run.Machine().MoveFile(staged, target.c_str(), false);
+        if (placed != ERROR_SUCCESS) {
+            m_run.Log().Result(L"Move " + target + L" into place", placed);
+            failedTarget = target;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CMachineTransaction::RemoveFile(const wchar_t* target)
+{
+    if (!PathExists(target)) {
+        m_run.Log().Line(std::wstring(L"Delete ") + target + L": not there");
+        return true;
+    }
+    wchar_t staged[MAX_PATH];
+    wchar_t backup[MAX_PATH];
+    if (!StagedPaths(target, staged, backup)) {
+        m_run.Log().Line(std::wstring(L"Delete ") + target + L": failed, the path is longer than 259 characters");
+        return false;
+    }
+    // A file in use (a program that still runs from it, another that holds
+    // it open) could be moved aside but not deleted: the removal is said to
+    // fail now, while everything can still be put back.
+    {
+        const win::File probe(::CreateFileW(target, DELETE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (probe.IsNull()) {
+            m_run.Log().Result(std::wstring(L"Delete ") + target, ::GetLastError());
+            return false;
+        }
+    }
+    Step step{Step::Kind::File, target};
+    step.bHadPrevious = true;
+    if (!Journal(step, true))
+        return false;
+    // Moved aside, the file can come back whole; it goes at the commit.
+    const DWORD error = m_run.Machine().MoveFile(target, backup, true);
+    m_run.Log().Result(std::wstring(L"Delete ") + target, error);
+    return error == ERROR_SUCCESS;
+}
+
+bool CMachineTransaction::SetValue(HKEY key, const wchar_t* keyPath, const wchar_t* name, DWORD type,
+                                   const BYTE* data, DWORD bytes)
+{
+    Step step{Step::Kind::Value, keyPath, name};
+    step.bHadPrevious = ReadValue(key, name, step.type, step.data);
+    if (!Journal(step, step.bHadPrevious))
+        return false;
+    const DWORD error = m_run.Machine().SetValue(key, keyPath, name, type, data, bytes);
+    m_run.Log().Result(L"Write " + KeyText(keyPath) + L" value " + name + L" = " + ValueText(type, data, bytes),
+                       error);
+    return error == ERROR_SUCCESS;
+}
+
+bool CMachineTransaction::DeleteValue(HKEY key, const wchar_t* keyPath, const wchar_t* name)
+{
+    Step step{Step::Kind::Value, keyPath, name};
+    step.bHadPrevious = ReadValue(key, name, step.type, step.data);
+    const std::wstring text = L"Delete " + KeyText(keyPath) + L" value " + name;
+    if (!step.bHadPrevious) {
+        m_run.Log().Line(text + L": not there");
+        return true;
+    }
+    if (!Journal(step, true))
+        return false;
+    const DWORD error = m_run.Machine().DeleteValue(key, keyPath, name);
+    m_run.Log().Result(text, error);
+    return error == ERROR_SUCCESS;
+}
+
+bool CMachineTransaction::OpenOrCreateKey(const wchar_t* keyPath, win::RegistryKey& key)
+{
+    const LSTATUS opened =
+        ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ | KEY_WRITE, key.Receive());
+    if (opened == ERROR_SUCCESS) {
+        m_run.Log().Result(L"Create " + KeyText(keyPath), ERROR_SUCCESS);
+        return true;
+    }
+    if (!IsMissing(static_cast<DWORD>(opened))) {
+        m_run.Log().Result(L"Open " + KeyText(keyPath), static_cast<DWORD>(opened));
+        return false;
+    }
+    if (!Journal(Step{Step::Kind::KeyMade, keyPath}, false))
+        return false;
+    HKEY made = nullptr;
+    const DWORD error = m_run.Machine().CreateKey(HKEY_LOCAL_MACHINE, keyPath, made);
+    m_run.Log().Result(L"Create " + KeyText(keyPath), error);
+    key.Reset(error == ERROR_SUCCESS ? made : nullptr);
+    return error == ERROR_SUCCESS;
+}
+
+bool CMachineTransaction::DeleteKey(const wchar_t* keyPath)
+{
+    win::RegistryKey key;
+    const LSTATUS opened = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ, key.Receive());
+    if (IsMissing(static_cast<DWORD>(opened))) {
+        m_run.Log().Line(L"Delete " + KeyText(keyPath) + L": not there");
+        return true;
+    }
+    if (opened != ERROR_SUCCESS) {
+        m_run.Log().Result(L"Delete " + KeyText(keyPath), static_cast<DWORD>(opened));
+        return false;
+    }
+    // Every value is journalled before the key goes, so that the key can
+    // come back with them; the key's removal last, so that it is undone first.
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[16384];
+        DWORD length = 16384;
+        const LSTATUS found = ::RegEnumValueW(key.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
+        if (found == ERROR_NO_MORE_ITEMS)
+            break;
+        if (found != ERROR_SUCCESS) {
+            m_run.Log().Result(L"Read " + KeyText(keyPath), static_cast<DWORD>(found));
+            return false;
+        }
+        Step step{Step::Kind::Value, keyPath, name};
+        step.bHadPrevious = ReadValue(key.Get(), name, step.type, step.data);
+        if (step.bHadPrevious && !Journal(step, false))
+            return false;
+    }
+    key.Reset();
+    if (!Journal(Step{Step::Kind::KeyRemoved, keyPath}, true))
+        return false;
+    const DWORD error = m_run.Machine().DeleteKeyTree(HKEY_LOCAL_MACHINE, keyPath);
+    m_run.Log().Result(L"Delete " + KeyText(keyPath), error);
+    return error == ERROR_SUCCESS;
+}
+
+bool CMachineTransaction::NoteServiceDown(const wchar_t* serviceDir)
+{
+    return Journal(Step{Step::Kind::ServiceDown, serviceDir}, true);
+}
+
+bool CMachineTransaction::NoteServiceUp(const wchar_t* serviceDir)
+{
+    return Journal(Step{Step::Kind::ServiceUp, serviceDir}, true);
+}
+
+void CMachineTransaction::Fail(const std::wstring& warning)
+{
+    if (m_failure.empty() && !warning.empty())
+        m_failure = warning;
+}
+
+bool CMachineTransaction::UndoStep(const Step& step)
+{
+    CRunLog& log = m_run.Log();
+    CMachineSeam& machine = m_run.Machine();
+    const wchar_t* path = step.path.c_str();
+    switch (step.kind) {
+    case Step::Kind::Folder: {
+        if (!IsFolder(path))
+            return true;
+        const DWORD error = machine.RemoveFolder(path);
+        if (error == ERROR_DIR_NOT_EMPTY) {
+            log.Line(L"Rollback: folder " + step.path + L" kept, it holds other files");
+            return true;
+        }
+        log.Result(L"Rollback: remove folder " + step.path, error);
+        return error == ERROR_SUCCESS || IsMissing(error);
+    }
+    case Step::Kind::File: {
+        wchar_t staged[MAX_PATH];
+        wchar_t backup[MAX_PATH];
+        if (!StagedPaths(path, staged, backup))
+            return true;  // never staged: a path that did not fit
+        bool undone = true;
+        if (PathExists(staged)) {
+            const DWORD error = machine.DeleteFile(staged);
+            log.Result(std::wstring(L"Rollback: delete ") + staged, error);
+            undone &= error == ERROR_SUCCESS;
+        }
+        if (PathExists(backup)) {
+            const DWORD error = machine.MoveFile(backup, path, true);
+            log.Result(L"Rollback: put back " + step.path, error);
+            return undone && error == ERROR_SUCCESS;
+        }
+        if (!step.bHadPrevious && PathExists(path) && !IsFolder(path)) {
+            const DWORD error = machine.DeleteFile(path);
+            log.Result(L"Rollback: delete " + step.path, error);
+            undone &= error == ERROR_SUCCESS;
+        }
+        return undone;
+    }
+    case Step::Kind::Value: {
+        win::RegistryKey key;
+        const LSTATUS opened =
+            ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, key.Receive());
+        if (opened != ERROR_SUCCESS)
+            return !step.bHadPrevious;  // no key, no value: as it was when there was none
+        const std::wstring text = L"Rollback: value " + step.name + L" of " + KeyText(path);
+        DWORD error = ERROR_SUCCESS;
+        if (step.bHadPrevious) {
+            error = machine.SetValue(key.Get(), path, step.name.c_str(), step.type, step.data.data(),
+                                     static_cast<DWORD>(step.data.size()));
+            log.Result(text + L" put back", error);
+        } else {
+            error = machine.DeleteValue(key.Get(), path, step.name.c_str());
+            if (IsMissing(error))
+                return true;
+            log.Result(text + L" deleted", error);
+        }
+        return error == ERROR_SUCCESS;
+    }
+    case Step::Kind::KeyMade: {
+        const DWORD error = machine.DeleteKeyTree(HKEY_LOCAL_MACHINE, path);
+        if (IsMissing(error))
+            return true;
+        log.Result(L"Rollback: delete " + KeyText(path), error);
+        return error == ERROR_SUCCESS;
+    }
+    case Step::Kind::KeyRemoved: {
+        win::RegistryKey key;
+        if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_QUERY_VALUE, key.Receive()) == ERROR_SUCCESS)
+            return true;
+        HKEY made = nullptr;
+        const DWORD error = machine.CreateKey(HKEY_LOCAL_MACHINE, path, made);
+        key.Reset(error == ERROR_SUCCESS ? made : nullptr);
+        log.Result(L"Rollback: make " + KeyText(path) + L" again", error);
+        return error == ERROR_SUCCESS;
+    }
+    case Step::Kind::ServiceDown: {
+        // The earlier service comes back with its own program, now back in place.
+        wchar_t program[MAX_PATH];
+        if (ComposeText(program, {path, L"\\", kServiceSetupFileName}) && PathExists(program)) {
+            log.Line(L"Rollback: the service taken down is installed again");
+            InstallService(m_run, path);
+        }
+        return true;
+    }
+    case Step::Kind::ServiceUp: {
+        wchar_t program[MAX_PATH];
+        if (ComposeText(program, {path, L"\\", kServiceSetupFileName}) && PathExists(program)) {
+            log.Line(L"Rollback: the service this run installed is taken down");
+            TakeDownService(m_run, path);
+        }
+        return true;
+    }
+    }
+    return true;
+}
+
+bool CMachineTransaction::FinishStep(const Step& step)
+{
+    if (step.kind != Step::Kind::File)
+        return true;
+    wchar_t staged[MAX_PATH];
+    wchar_t backup[MAX_PATH];
+    if (!StagedPaths(step.path.c_str(), staged, backup))
+        return true;
+    bool finished = true;
+    for (const wchar_t* leftover : {staged, backup}) {
+        if (!PathExists(leftover))
+            continue;
+        CMachineSeam& machine = m_run.Machine();
+        const DWORD attributes = ::GetFileAttributesW(leftover);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+            machine.SetFileAttributes(leftover, FILE_ATTRIBUTE_NORMAL);  // a failure shows in the deletion
+        const DWORD error = machine.DeleteFile(leftover);
+        if (error == ERROR_SUCCESS || IsMissing(error))
+            continue;
+        // A file still in use (an old executable that still runs) goes when
+        // the system starts next.
+        const DWORD scheduled = machine.DeleteFileAtRestart(leftover);
+        m_run.Log().Line(std::wstring(L"Delete ") + leftover + L": failed, " + CRunLog::ErrorText(error) +
+                         (scheduled == ERROR_SUCCESS ? L"; it goes at the next restart" : L""));
+        finished &= scheduled == ERROR_SUCCESS;
+    }
+    return finished;
+}
+
+bool CMachineTransaction::RollBackSteps(const std::vector<Step>& steps, size_t& undone)
+{
+    bool complete = true;
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+        if (UndoStep(*step))
+            ++undone;
+        else
+            complete = false;
+    }
+    return complete;
+}
+
+bool CMachineTransaction::DeleteJournal()
+{
+    m_journal.Reset();
+    const DWORD error = m_run.Machine().DeleteFile(m_szJournal);
+    if (error != ERROR_SUCCESS && !IsMissing(error)) {
+        m_run.Log().Result(std::wstring(L"Delete journal ") + m_szJournal, error);
+        return false;
+    }
+    return true;
+}
+
+TransactionResult CMachineTransaction::Commit()
+{
+    if (Failed())
+        return Rollback();
+    TransactionResult result;
+    // The commit line is on the disk before the first backup goes: from
+    // here on a killed run is finished, not undone, by the next one.
+    const DWORD committed = m_run.Machine().AppendToFile(m_journal.Get(), m_szJournal, JournalCommitLine(), true);
+    if (committed != ERROR_SUCCESS) {
+        m_run.Log().Result(std::wstring(L"Write journal ") + m_szJournal, committed);
+        return Rollback();
+    }
+    m_bEnded = true;
+    result.bCommitted = true;
+    bool finished = true;
+    for (const Step& step : m_steps)
+        finished &= FinishStep(step);
+    if (finished)
+        DeleteJournal();
+    m_run.Log().Line(finished ? L"Committed: every change is final"
+                              : L"Committed; what could not be cleaned up is named above");
+    return result;
+}
+
+TransactionResult CMachineTransaction::Rollback()
+{
+    m_bEnded = true;
+    TransactionResult result;
+    result.failure = m_failure;
+    m_run.Log().Line(L"Rollback of " + std::to_wstring(m_steps.size()) + L" steps");
+    result.bRollbackComplete = RollBackSteps(m_steps, result.nUndone);
+    if (result.bRollbackComplete && DeleteJournal())
+        m_run.Log().Line(L"Rollback complete: the machine is as it was before the run");
+    else
+        m_run.Log().Line(std::wstring(L"Rollback incomplete: the journal ") + m_szJournal +
+                         L" stays for the next run to finish it");
+    m_steps.clear();
+    return result;
+}
+
+bool CMachineTransaction::RecoverInterrupted()
+{
+    if (m_szJournal[0] == L'\0' || !PathExists(m_szJournal))
+        return true;
+    JournalContents contents;
+    if (!ReadJournal(m_szJournal, contents)) {
+        m_run.Log().Line(std::wstring(L"Journal of an interrupted run ") + m_szJournal + L": cannot be read");
+        return false;
+    }
+    m_run.Log().Line(std::wstring(L"Journal of an interrupted run found: ") + m_szJournal + L" (" +
+                     std::to_wstring(contents.steps.size()) +
+                     (contents.bCommitted ? L" steps, committed: finishing it)" : L" steps: rolling it back)"));
+    bool done = true;
+    if (contents.bCommitted) {
+        for (const Step& step : contents.steps)
+            done &= FinishStep(step);
+    } else {
+        size_t undone = 0;
+        done = RollBackSteps(contents.steps, undone);
+    }
+    done = done && DeleteJournal();
+    m_run.Log().Line(done ? L"Interrupted run dealt with" : L"Interrupted run could not be dealt with in full");
+    return done;
+}

@@ -1,0 +1,115 @@
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "core/RunState.h"
+#include "win/OwnedHandle.h"
+
+// An install or an uninstall as one transaction: nothing it changes is final
+// until Commit. Every step first writes into a journal what it is about to
+// change and what was there before, then changes it through the run's seam:
+//   - a file is written beside its target under a temporary name
+//     ("{target}.~qvnew") and moved into place by a rename; a file it
+//     replaces or removes is moved aside ("{target}.~qvold") until Commit;
+//   - a registry value or key is journalled with what it held before;
+//   - a folder made, the service taken down or installed, is journalled.
+// Rollback undoes every step in the reverse order: the files moved aside come
+// back byte for byte, the registry holds its earlier values, the folders made
+// go, a service this run took down is installed again with its own
+// NorSrvSetup.exe -i. Every undo works from what it finds, so that a run that
+// was killed part way is undone by the next run from its journal alone.
+//
+// The journal, "{install folder}.setup-journal" beside the install folder, is
+// UTF-8 text, one step a line; it goes once the transaction is committed or
+// rolled back in full.
+
+// What a transaction ended with: for the warning and the exit code.
+struct TransactionResult {
+    bool bCommitted = false;
+    std::wstring failure;           // the warning that names what failed; empty when nothing failed
+    size_t nUndone = 0;             // steps rolled back
+    bool bRollbackComplete = true;  // every step was undone (or nothing needed it)
+};
+
+class CMachineTransaction {
+public:
+    // installDir: the install folder the transaction works on (no final backslash).
+    CMachineTransaction(const CRunState& run, const wchar_t* installDir);
+    // A transaction neither committed nor rolled back is rolled back.
+    ~CMachineTransaction();
+    CMachineTransaction(const CMachineTransaction&) = delete;
+    CMachineTransaction& operator=(const CMachineTransaction&) = delete;
+
+    // Finishes what a run killed part way left: its journal is rolled back,
+    // or, when that run had committed, its clean-up is done. True when no
+    // journal was there or it was dealt with in full.
+    bool RecoverInterrupted();
+
+    // Opens the journal; course names the run in it ("install", "uninstall").
+    bool Begin(const wchar_t* course);
+
+    // The steps. Each logs itself; false when it failed (its undo, if any,
+    // is journalled already). The caller names the failure with Fail.
+    bool MakeFolder(const wchar_t* path);               // a folder that is there already is fine
+    bool StageCopy(const wchar_t* source, const wchar_t* target);
+    bool StageBytes(const wchar_t* target, const std::string& bytes);
+    bool StageLink(const wchar_t* linkPath, const wchar_t* targetPath, const wchar_t* arguments);
+    bool RemoveFile(const wchar_t* target);             // moved aside until Commit; one not there is fine
+    // Every file staged so far, into place; failedTarget names the one that
+    // could not be placed.
+    bool PlaceStaged(std::wstring& failedTarget);
+    bool SetValue(HKEY key, const wchar_t* keyPath, const wchar_t* name, DWORD type, const BYTE* data, DWORD bytes);
+    bool DeleteValue(HKEY key, const wchar_t* keyPath, const wchar_t* name);  // one not there is fine
+    // Opens HKLM\keyPath for writing, making it (and journalling that) when missing.
+    bool OpenOrCreateKey(const wchar_t* keyPath, win::RegistryKey& key);
+    // Deletes HKLM\keyPath with its values (journalled) and any key below it.
+    bool DeleteKey(const wchar_t* keyPath);
+    // Journals that the service of serviceDir is about to be taken down
+    // (undo: its -i) or installed (undo: its -k and -u).
+    bool NoteServiceDown(const wchar_t* serviceDir);
+    bool NoteServiceUp(const wchar_t* serviceDir);
+
+    // Records the warning of the first failure; later ones go to the log only.
+    void Fail(const std::wstring& warning);
+    bool Failed() const { return !m_failure.empty(); }
+
+    // Makes the changes final (the backups and the journal go) or undoes
+    // them all; the result tells which, with the first failure's warning.
+    TransactionResult Commit();
+    TransactionResult Rollback();
+
+    // What Commit and Rollback do with a journal's steps; public for the
+    // recovery of another run's journal.
+    struct Step {
+        enum class Kind { Folder, File, Value, KeyMade, KeyRemoved, ServiceDown, ServiceUp };
+        Step(Kind stepKind, const std::wstring& stepPath, const std::wstring& valueName = std::wstring())
+            : kind(stepKind), path(stepPath), name(valueName)
+        {
+        }
+        Kind kind;
+        std::wstring path;            // folder, file, key or service folder
+        std::wstring name;            // value name
+        bool bHadPrevious = false;    // file: one was at the target; value: one was there
+        DWORD type = REG_NONE;        // value: its earlier type
+        std::vector<BYTE> data;       // value: its earlier data
+    };
+
+private:
+    bool Journal(const Step& step, bool durable);
+    bool StagedPaths(const wchar_t* target, wchar_t (&staged)[MAX_PATH], wchar_t (&backup)[MAX_PATH]);
+    bool PrepareStage(const wchar_t* target, wchar_t (&staged)[MAX_PATH]);
+    bool UndoStep(const Step& step);
+    bool FinishStep(const Step& step);
+    bool RollBackSteps(const std::vector<Step>& steps, size_t& undone);
+    bool DeleteJournal();
+
+    const CRunState& m_run;
+    wchar_t m_szJournal[MAX_PATH];
+    win::File m_journal;
+    std::vector<Step> m_steps;
+    std::vector<std::wstring> m_staged;  // targets written beside themselves, not yet placed
+    std::wstring m_failure;
+    bool m_bEnded = false;
+};

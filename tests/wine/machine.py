@@ -1,0 +1,98 @@
+"""A snapshot of everything of the product on the machine, to compare the
+machine before a run with after it: every file below the install folder with
+its bytes (and the journal beside it), the uninstall entry's values, the Run
+value, the links with their targets and arguments, the group folder, and
+the state of the service as the service stand-in's record tells it (which
+version's program installed it last, or none).
+
+    before = machine.snapshot(session)
+    ... a run that fails ...
+    self.assertEqual([], machine.differences(before, machine.snapshot(session)))
+"""
+
+import hashlib
+import os
+import re
+
+import harness
+import installation
+import uninstallation
+
+
+def files_below(session, folder):
+    """{Windows path: sha256 of the bytes, or "folder"} for a folder and all below it."""
+    root = session.host_path(folder)
+    found = {}
+    if os.path.isfile(root):
+        return {folder: file_digest(root)}
+    if not os.path.isdir(root):
+        return found
+    found[folder] = "folder"
+    for parent, folders, files in os.walk(root):
+        relative = os.path.relpath(parent, root)
+        prefix = folder if relative == "." else folder + "\\" + relative.replace("/", "\\")
+        for name in folders:
+            found[prefix + "\\" + name] = "folder"
+        for name in files:
+            found[prefix + "\\" + name] = file_digest(os.path.join(parent, name))
+    return found
+
+
+def file_digest(host_path):
+    """The sha256 of a file's bytes; for a link only "link": a link saved
+    again holds the target's new times, and links are compared by what
+    they point to."""
+    if host_path.lower().endswith(".lnk"):
+        return "link"
+    with open(host_path, "rb") as data:
+        return hashlib.sha256(data.read()).hexdigest()
+
+
+def service_state(session):
+    """Which program installed the service last ("-i" with its version mark,
+    "" without one), or None when the last call took it down or there was none."""
+    state = None
+    for line in installation.standin_lines(session):
+        match = re.match(r"^NorSrvSetup (-[iku])(?: (\S+))?$", line)
+        if not match:
+            continue
+        if match.group(1) == "-i":
+            state = "installed " + (match.group(2) or "")
+        elif match.group(1) == "-u":
+            state = None
+    return state
+
+
+def snapshot(session, folder_name="ZTA470", app_name=installation.APP_NAME):
+    install_dir = uninstallation.install_dir(folder_name)
+    files = files_below(session, install_dir)
+    files.update(files_below(session, install_dir + ".setup-journal"))
+    desktop_link = installation.desktop_link(session, app_name)
+    group = installation.group_folder(app_name)
+    links = {}
+    for path in [desktop_link] + [p for p in files_below(session, group) if p.lower().endswith(".lnk")]:
+        if os.path.exists(session.host_path(path)):
+            links[path] = installation.link_info(session, path)
+    files.update(files_below(session, group))
+    files.update(files_below(session, desktop_link))
+    return {
+        "files": files,
+        "entry": harness.reg_query(session, installation.UNINSTALL_ROOT + "\\" + folder_name),
+        "run value": harness.reg_query(session, installation.RUN_KEY, app_name),
+        "links": links,
+        "service": service_state(session),
+    }
+
+
+def differences(before, after):
+    """What changed between two snapshots, one text each; empty when nothing did."""
+    found = []
+    for path in sorted(set(before["files"]) | set(after["files"]), key=str.lower):
+        old, new = before["files"].get(path), after["files"].get(path)
+        if old != new:
+            found.append(f"{path}: {'missing' if old is None else 'there'} before, "
+                         f"{'missing' if new is None else ('changed' if old else 'there')} after")
+    for name in ("entry", "run value", "links", "service"):
+        if before[name] != after[name]:
+            found.append(f"{name}: {before[name]!r} before, {after[name]!r} after")
+    return found
