@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 
+#include "app/SingleInstanceLock.h"
 #include "core/RunLog.h"
 #include "core/RunState.h"
 #include "engine/UninstallCourse.h"
@@ -24,7 +25,7 @@ private:
     // productName; at the default place when givenPath cannot be opened.
     void OpenLog(const wchar_t* givenPath, const wchar_t* productName);
 
-    win::KernelObject m_mutex;
+    CSingleInstanceLock m_instanceLock;
     CRunLog m_log;
     std::optional<CRunState> m_run;
     win::Module m_languageLibrary;

@@ -19,12 +19,12 @@ constexpr UINT kCloseWaitMilliseconds = 10000;
 // Starts "{installDir}\NorSrvSetup.exe" with one argument.
 bool RunServiceSetup(CRunLog& log, const wchar_t* installDir, const wchar_t* argument)
 {
-    return !StartInstalledProgram(log, installDir, kServiceSetupFileName, argument).IsNull();
+    return !StartInstalledProgram(log, installDir, kServiceSetupFileName, argument, StartPriority::Realtime).IsNull();
 }
 
 }  // namespace
 
-win::KernelObject RunCommandLine(CRunLog& log, const wchar_t* commandLine)
+win::KernelObject RunCommandLine(CRunLog& log, const wchar_t* commandLine, StartPriority priority)
 {
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
@@ -33,8 +33,8 @@ win::KernelObject RunCommandLine(CRunLog& log, const wchar_t* commandLine)
     PROCESS_INFORMATION process = {};
     // CreateProcessW may write into the command line, so it gets a copy.
     std::wstring writable(commandLine);
-    if (!::CreateProcessW(nullptr, &writable[0], nullptr, nullptr, FALSE, REALTIME_PRIORITY_CLASS, nullptr,
-                          nullptr, &startup, &process)) {
+    if (!::CreateProcessW(nullptr, &writable[0], nullptr, nullptr, FALSE, static_cast<DWORD>(priority),
+                          nullptr, nullptr, &startup, &process)) {
         log.Result(std::wstring(L"Start ") + commandLine, ::GetLastError());
         return win::KernelObject();
     }
@@ -45,7 +45,7 @@ win::KernelObject RunCommandLine(CRunLog& log, const wchar_t* commandLine)
 }
 
 win::KernelObject StartInstalledProgram(CRunLog& log, const wchar_t* installDir, const wchar_t* fileName,
-                                        const wchar_t* argument)
+                                        const wchar_t* argument, StartPriority priority)
 {
     // The path stands in quotes so that a stray program named after a part
     // of it (C:\Program.exe) cannot be started in its place.
@@ -59,7 +59,7 @@ win::KernelObject StartInstalledProgram(CRunLog& log, const wchar_t* installDir,
         log.Line(std::wstring(L"Not started, the command line is too long: ") + installDir + L"\\" + fileName);
         return win::KernelObject();
     }
-    return RunCommandLine(log, commandLine);
+    return RunCommandLine(log, commandLine, priority);
 }
 
 void TakeDownService(CRunLog& log, const wchar_t* installDir)
@@ -156,15 +156,6 @@ void LogNoWindow(CRunLog& log, const wchar_t* appName)
 }
 
 }  // namespace
-
-void CloseRunningApplication(CRunLog& log, const wchar_t* appName)
-{
-    HWND window = ::FindWindowW(nullptr, appName);
-    if (window != nullptr)
-        SendCloseAndPause(log, window, appName);
-    else
-        LogNoWindow(log, appName);
-}
 
 void CloseInstalledApplication(const wchar_t* appName, const wchar_t* applicationPath, CRunLog& log)
 {

@@ -343,7 +343,12 @@ bool RunInstall(const CRunState& run)
         PathExists(installedServiceSetup))
         TakeDownService(run.Log(), installDir);
 
-    CloseRunningApplication(run.Log(), config.szAppName);
+    wchar_t application[MAX_PATH];
+    wchar_t uninstaller[MAX_PATH];
+    if (!ComposeText(application, {installDir, L"\\", config.szAppFileName}) ||
+        !ComposeText(uninstaller, {installDir, L"\\Uninstall\\setup.exe"}))
+        return false;
+    CloseInstalledApplication(config.szAppName, application, run.Log());
 
     bool installed = InstallFilesAndRegistry(run);
 
@@ -352,11 +357,6 @@ bool RunInstall(const CRunState& run)
         return false;
     }
 
-    wchar_t application[MAX_PATH];
-    wchar_t uninstaller[MAX_PATH];
-    if (!ComposeText(application, {installDir, L"\\", config.szAppFileName}) ||
-        !ComposeText(uninstaller, {installDir, L"\\Uninstall\\setup.exe"}))
-        return false;
     CRunLog& log = run.Log();
     installed &=
         CreateShortcutOrWarn(run, CreateDesktopShortcut(log, application, config.szAppName), config.szAppName);

@@ -103,8 +103,10 @@ class FailedInstallTest(harness.SessionTestCase):
         self.assertNotIn(APP, inst.compat_marks(session))
         # The application is started all the same, without arguments.
         self.assertTrue(inst.wait_for_line(session, r"^app window ready$"))
-        # The quoted launch started the application, not the stray C:\Program.exe.
-        self.assertEqual(["app started args=[]", "app window ready"], inst.standin_lines(session))
+        # The quoted launch started the application, not the stray
+        # C:\Program.exe, at normal priority.
+        self.assertEqual(["app started args=[]", "app priority normal", "app window ready"],
+                         inst.standin_lines(session))
 
 
     def remove_installation(self):

@@ -112,6 +112,11 @@ class InstallWizardTest(harness.SessionTestCase):
         self.assertTrue(installation.wait_for_line(self.session, APP_STARTED, count=2))
         self.assertEqual(2, sum(1 for line in installation.standin_lines(self.session)
                                 if line.startswith("app started")))
+        # At normal priority: the realtime class is only for the service
+        # setup program's short runs.
+        self.assertTrue(installation.wait_for_line(self.session, r"^app priority ", count=2))
+        self.assertEqual("app priority normal", [line for line in installation.standin_lines(self.session)
+                                                 if line.startswith("app priority")][-1])
 
     def test_2_cleared_box_launches_nothing(self):
         run, ready = self.start_wizard()
