@@ -3,8 +3,8 @@
 #include <ntsecapi.h>
 #include <sddl.h>
 
-#include <cwchar>
 #include <string>
+#include <vector>
 
 #include "core/PathText.h"
 #include "win/OwnedHandle.h"
@@ -45,11 +45,12 @@ bool RunningAccountSid(std::wstring& sidText)
     ::GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
     if (size == 0)
         return false;
-    std::wstring buffer(size / sizeof(wchar_t) + 1, L'\0');  // suitably aligned room for the record
-    if (!::GetTokenInformation(token.Get(), TokenUser, &buffer[0], size, &size))
+    // Room for the record and the SID after it, aligned for its pointer.
+    std::vector<ULONGLONG> buffer((size + sizeof(ULONGLONG) - 1) / sizeof(ULONGLONG));
+    if (!::GetTokenInformation(token.Get(), TokenUser, buffer.data(), size, &size))
         return false;
     wchar_t* text = nullptr;
-    if (!::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(&buffer[0])->User.Sid, &text))
+    if (!::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text))
         return false;
     const win::LocalMemory owned(text);
     sidText = text;

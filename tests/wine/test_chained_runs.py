@@ -55,6 +55,8 @@ class ChainedRunsTest(harness.SessionTestCase):
         self.assertEqual(uninstaller, installation.link_info(
             session, installation.group_folder() + r"\Uninstall.lnk")["target"])
         self.assertTrue(os.path.exists(session.host_path(installation.desktop_link(session))))
+        print(f"after the chain: {entry['DisplayName']} {entry['DisplayVersion']}, uninstaller {uninstaller} "
+              f"identical to {dist}setup.exe, {len(installed_before)} files in place")
 
     def upgrade(self, before_uninstall=None):
         """Installs the old version, uninstalls it quietly and installs the new
