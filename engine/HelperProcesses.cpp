@@ -19,7 +19,8 @@ constexpr UINT kCloseWaitMilliseconds = 10000;
 // Starts "{installDir}\NorSrvSetup.exe" with one argument.
 bool RunServiceSetup(CRunLog& log, const wchar_t* installDir, const wchar_t* argument)
 {
-    return !StartInstalledProgram(log, installDir, kServiceSetupFileName, argument, StartPriority::Realtime).IsNull();
+    return !StartInstalledProgram(log, installDir, kServiceSetupFileName, argument, StartPriority::Realtime)
+                .IsNull();
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ namespace {
 constexpr DWORD kHeldFileWaitMilliseconds = 30000;
 constexpr DWORD kRetryPauseMilliseconds = 200;
 
+// One deadline for all of the uninstaller's files, so that the run's end is
+// held up by that much at most, however many of them are held.
 class CRetryDeadline {
 public:
     CRetryDeadline() : m_nStart(::GetTickCount()) {}
@@ -34,6 +36,8 @@ private:
     DWORD m_nStart;
 };
 
+// The answers of a file another program has open without sharing its
+// deletion, or is deleting itself at that moment.
 bool IsHeld(DWORD error)
 {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
@@ -102,7 +106,8 @@ bool RemoveOwnUninstaller(const CRunState& run)
     wchar_t uninstaller[MAX_PATH] = {};
     // The uninstall has checked that these fit and that this program runs as
     // {install}\Uninstall\setup.exe.
-    if (!ComposeText(uninstallDir, {installDir, L"\\Uninstall"}) || !ComposeText(imagesDir, {installDir, L"\\Images"}) ||
+    if (!ComposeText(uninstallDir, {installDir, L"\\Uninstall"}) ||
+        !ComposeText(imagesDir, {installDir, L"\\Images"}) ||
         !ComposeText(uninstaller, {uninstallDir, L"\\", kUninstallerFileName}))
         return false;
     LeaveWorkingFolder(log);

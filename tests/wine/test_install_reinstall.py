@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Silent install over an earlier installation on Windows 7: the old service is
 taken down first, a running application is asked to close before any file is
-touched (and a window of another program with the same title is not), links and registry values are written anew; an application that
-hangs on WM_CLOSE holds the install up only for a bounded time."""
+touched (a window of another program with the same title is not), links and
+registry values are written anew; an application that hangs on WM_CLOSE holds
+the install up only for a bounded time."""
 
 import os
 import shutil

@@ -82,10 +82,10 @@ class InstallWizardTest(harness.SessionTestCase):
         # Inside, the skin's dark heading band.
         self.assertNotEqual(outside, screen.pixel(ready.x + 20, ready.y + 60))
 
-        # A running copy of the application makes the install wait for it to
-        # close, long enough for the bar to move on.
+        # A running application, installed before, makes the install wait for
+        # it to close, long enough for the bar to move on.
         installation.clear_standin_log(self.session)
-        self.session.start([self.dist + r"Application\RIDoreDizor.exe"])
+        self.session.start([installation.place_installed_application(self.session, self.dist)])
         self.assertTrue(installation.wait_for_line(self.session, r"^app window ready"))
 
         # Two quick presses of the action button start one install only.

@@ -141,10 +141,11 @@ class WizardKeyboardTest(unittest.TestCase):
         self.assertTrue(installation.wait_for_line(self.session, r"^app WM_CLOSE closed"))
 
     def test_4_keys_while_the_work_runs_change_nothing(self):
-        # A running application that stops answering when asked to close keeps
-        # the install waiting for it, about ten seconds.
+        # A running installed application that stops answering when asked to
+        # close keeps the install waiting for it, about ten seconds.
         installation.clear_standin_log(self.session)
-        app = self.session.start([self.dist + r"Application\RIDoreDizor.exe", "--hang-on-close"])
+        app = self.session.start([installation.place_installed_application(self.session, self.dist),
+                                  "--hang-on-close"])
         self.addCleanup(app.wait)
         self.addCleanup(app.kill)
         self.assertTrue(installation.wait_for_line(self.session, r"^app window ready"))
