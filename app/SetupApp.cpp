@@ -6,6 +6,7 @@
 #include "app/HelpText.h"
 #include "app/RunStartLog.h"
 #include "app/SetupCommandLineInfo.h"
+#include "app/SingleInstanceLock.h"
 #include "core/LanguageLibrary.h"
 #include "core/PathText.h"
 #include "core/PlatformProbes.h"
@@ -17,8 +18,6 @@
 #include "wizard/SetupDlg.h"
 
 namespace {
-
-const wchar_t kSingleInstanceMutex[] = L"ZTA410_INSTALL";
 
 int ExitCodeOf(INT_PTR modalResult, WorkOutcome outcome)
 {
@@ -73,17 +72,16 @@ bool CSetupApp::InitInstance()
         return false;
     }
 
-    win::KernelObject running(::OpenMutexW(MUTEX_ALL_ACCESS, FALSE, kSingleInstanceMutex));
-    if (!running.IsNull()) {
+    switch (m_instanceLock.Take(m_log)) {
+    case InstanceLockResult::Taken:
+        break;
+    case InstanceLockResult::OtherCopyRuns:
         SetExitCode(kExitAlreadyRunning);
         return false;
-    }
-    // Two copies started at the same moment can both pass the test above: a
-    // mutex that already existed when this copy created it is the other's.
-    m_mutex.Reset(::CreateMutexW(nullptr, FALSE, kSingleInstanceMutex));
-    if (!m_mutex.IsNull() && ::GetLastError() == ERROR_ALREADY_EXISTS) {
-        m_mutex.Reset();
-        SetExitCode(kExitAlreadyRunning);
+    case InstanceLockResult::Failed:
+        // Unguarded, two copies could work on the same folder and keys at once.
+        ShowFailWarning(*m_run, kFailSingleInstanceLock);
+        SetExitCode(kExitInstallFailure);
         return false;
     }
 
@@ -131,14 +129,16 @@ bool CSetupApp::InitInstance()
 
 int CSetupApp::ExitInstance()
 {
-    m_mutex.Reset();
-    // The library is let go before the self-removal starts: it lives in the
-    // Uninstall folder that the script deletes.
+    // The library is let go before the uninstaller removes itself: it lives
+    // in the Uninstall folder.
     if (m_run)
         m_run->SetLanguageLibrary(nullptr);
     m_languageLibrary.Reset();
-    if (m_uninstall)
-        m_uninstall->RemoveUninstaller();
+    // The lock is held until the uninstaller's files are gone, so that no
+    // other copy can start writing the same folder while they go.
+    if (m_uninstall && !m_uninstall->RemoveUninstaller())
+        SetExitCode(kExitInstallFailure);
+    m_instanceLock.Release();
     const int exitCode = ExitCode();
     m_log.Line(L"Run ended with exit code " + std::to_wstring(exitCode) + L": " + ExitCodeMeaning(exitCode));
     return win::Application::ExitInstance();

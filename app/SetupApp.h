@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 
+#include "app/SingleInstanceLock.h"
 #include "core/RunLog.h"
 #include "core/RunState.h"
 #include "engine/UninstallCourse.h"
@@ -27,7 +28,7 @@ private:
     void OpenLog(const wchar_t* givenPath, const wchar_t* productName);
 
     IOperationFaults* m_pFaults;
-    win::KernelObject m_mutex;
+    CSingleInstanceLock m_instanceLock;
     CRunLog m_log;
     std::optional<CRunState> m_run;
     win::Module m_languageLibrary;

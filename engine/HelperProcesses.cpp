@@ -19,7 +19,8 @@ constexpr DWORD kPauseAfterCloseMilliseconds = 1000;
 // within the bound; the log has how it ended. True when it was started.
 bool RunServiceSetup(const CRunState& run, const wchar_t* installDir, const wchar_t* argument)
 {
-    const win::KernelObject process = StartInstalledProgram(run, installDir, kServiceSetupFileName, argument);
+    const win::KernelObject process =
+        StartInstalledProgram(run, installDir, kServiceSetupFileName, argument, StartPriority::Realtime);
     if (process.IsNull())
         return false;
     const std::wstring helper = std::wstring(kServiceSetupFileName) + L" " + argument;
@@ -38,16 +39,16 @@ bool RunServiceSetup(const CRunState& run, const wchar_t* installDir, const wcha
 
 }  // namespace
 
-win::KernelObject RunCommandLine(const CRunState& run, const wchar_t* commandLine)
+win::KernelObject RunCommandLine(const CRunState& run, const wchar_t* commandLine, StartPriority priority)
 {
     HANDLE process = nullptr;
-    const DWORD error = run.Machine().StartProgram(commandLine, REALTIME_PRIORITY_CLASS, process);
+    const DWORD error = run.Machine().StartProgram(commandLine, static_cast<DWORD>(priority), process);
     run.Log().Result(std::wstring(L"Start ") + commandLine, error);
     return win::KernelObject(error == ERROR_SUCCESS ? process : nullptr);
 }
 
 win::KernelObject StartInstalledProgram(const CRunState& run, const wchar_t* installDir, const wchar_t* fileName,
-                                        const wchar_t* argument)
+                                        const wchar_t* argument, StartPriority priority)
 {
     // The path stands in quotes so that a stray program named after a part
     // of it (C:\Program.exe) cannot be started in its place.
@@ -61,7 +62,7 @@ win::KernelObject StartInstalledProgram(const CRunState& run, const wchar_t* ins
         run.Log().Line(std::wstring(L"Not started, the command line is too long: ") + installDir + L"\\" + fileName);
         return win::KernelObject();
     }
-    return RunCommandLine(run, commandLine);
+    return RunCommandLine(run, commandLine, priority);
 }
 
 void TakeDownService(const CRunState& run, const wchar_t* installDir)
@@ -156,15 +157,6 @@ void LogNoWindow(CRunLog& log, const wchar_t* appName)
 }
 
 }  // namespace
-
-void CloseRunningApplication(CRunLog& log, const wchar_t* appName)
-{
-    HWND window = ::FindWindowW(nullptr, appName);
-    if (window != nullptr)
-        SendCloseAndPause(log, window, appName);
-    else
-        LogNoWindow(log, appName);
-}
 
 void CloseInstalledApplication(const wchar_t* appName, const wchar_t* applicationPath, CRunLog& log)
 {

@@ -15,21 +15,28 @@ constexpr wchar_t kServiceSetupFileName[] = L"NorSrvSetup.exe";
 // characters and a short argument.
 constexpr size_t kCommandLineCapacity = MAX_PATH + 32;
 
+// The priority class a started program gets. The service setup program's
+// short runs keep the design's realtime class; the managed application runs
+// for as long as the user keeps it, and a setup run elevated must not hand it
+// a class that lets a busy loop starve the machine's input.
+enum class StartPriority : DWORD { Realtime = REALTIME_PRIORITY_CLASS, Normal = NORMAL_PRIORITY_CLASS };
+
 // Every start and every close request goes into the log with its result;
 // every start goes through the run's seam of machine changes.
 
 // How long a helper of the service is waited for before the run goes on.
 constexpr DWORD kHelperWaitMilliseconds = 30000;
 
-// Starts a command line as a new process and returns its handle, empty when
-// it cannot be started. Nothing waits for the process.
-win::KernelObject RunCommandLine(const CRunState& run, const wchar_t* commandLine);
+// Starts a command line as a new process at the given priority class and
+// returns its handle, empty when it cannot be started. Nothing waits for the
+// process.
+win::KernelObject RunCommandLine(const CRunState& run, const wchar_t* commandLine, StartPriority priority);
 
 // Starts "{installDir}\{fileName}" (the path in quotes) with the argument, or
 // with none when it is null; empty when the command line does not fit or the
 // program cannot be started.
 win::KernelObject StartInstalledProgram(const CRunState& run, const wchar_t* installDir, const wchar_t* fileName,
-                                        const wchar_t* argument);
+                                        const wchar_t* argument, StartPriority priority);
 
 // Runs "{installDir}\NorSrvSetup.exe" -k, then -u, each waited for up to
 // kHelperWaitMilliseconds, so that a service slow to stop has let go of its
@@ -42,14 +49,13 @@ void TakeDownService(const CRunState& run, const wchar_t* installDir);
 // when the process was started (its exit code is logged).
 bool InstallService(const CRunState& run, const wchar_t* installDir);
 
-// Sends WM_CLOSE to the first top-level window titled appName, waiting a
-// bounded time for it to be handled, then pauses 1000 ms. Without such a
+// Closes the running managed application, as the install and the uninstall
+// must, and nothing else: WM_CLOSE goes to the first window titled appName
+// whose process runs applicationPath, waiting a bounded time for it to be
+// handled, then the procedure pauses 1000 ms; a window of that title in
+// another program (an Explorer window open on the start-menu group of that
+// name) is left alone. Where the platform cannot tell which program a
+// process runs (no QueryFullProcessImageNameW before Windows NT 6.x), the
+// window is closed by its title alone, and the log says so. Without such a
 // window it returns at once.
-void CloseRunningApplication(CRunLog& log, const wchar_t* appName);
-
-// The same for the uninstall, which must close only its own application: the
-// first window titled appName whose process runs applicationPath. Where the
-// platform cannot tell which program a process runs (no
-// QueryFullProcessImageNameW before Windows NT 6.x), the window is closed by
-// its title alone, and the log says so.
 void CloseInstalledApplication(const wchar_t* appName, const wchar_t* applicationPath, CRunLog& log);

@@ -314,7 +314,11 @@ bool CarryOutInstall(const CRunState& run, CMachineTransaction& transaction, con
         TakeDownService(run, installDir);
     }
 
-    CloseRunningApplication(run.Log(), config.szAppName);
+    // Only our own application is closed: a window of that title in another
+    // program (an Explorer window open on the group of that name) stays.
+    wchar_t application[MAX_PATH];
+    if (ComposeText(application, {installDir, L"\\", config.szAppFileName}))
+        CloseInstalledApplication(config.szAppName, application, run.Log());
 
     // A folder that could not be made shows up as a failed copy into it.
     wchar_t folder[MAX_PATH];

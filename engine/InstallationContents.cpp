@@ -44,7 +44,7 @@ std::vector<InstalledFile> InstallationFiles(const SetupConfig& config, const Pl
 
 std::vector<std::wstring> UninstallFolderFiles()
 {
-    std::vector<std::wstring> names = {L"setup.exe", kSetupIniFileName};
+    std::vector<std::wstring> names = {kUninstallerFileName, kSetupIniFileName};
     for (size_t row = 0; row < kInstalledLanguageLibraryCount; ++row)
         names.push_back(LanguageLibraryTable[row]);
     names.push_back(kInstallRecordFileName);

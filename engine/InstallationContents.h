@@ -22,6 +22,9 @@ struct InstalledFile {
     FileNeed need;
 };
 
+// The uninstaller's own file in the Uninstall folder.
+constexpr wchar_t kUninstallerFileName[] = L"setup.exe";
+
 // The file of the install record, in the Uninstall folder.
 constexpr wchar_t kInstallRecordFileName[] = L"install-record.txt";
 
@@ -34,7 +37,8 @@ std::vector<InstalledFile> InstallationFiles(const SetupConfig& config, const Pl
 
 // The files an installation keeps in its Uninstall folder (names within it):
 // the uninstaller, its setup.ini, the language libraries and the install
-// record. The uninstall leaves them to the removal of the uninstaller itself.
+// record. The uninstall leaves them to the removal of the uninstaller itself,
+// which removes these and nothing else of that folder.
 std::vector<std::wstring> UninstallFolderFiles();
 
 // True when relativePath lies in the Uninstall folder.

@@ -1,7 +1,5 @@
 #include "engine/SelfRemovalBatch.h"
 
-#include <shellapi.h>
-
 #include <cwchar>
 #include <initializer_list>
 #include <string>
@@ -14,39 +12,36 @@ namespace {
 
 const wchar_t kBatchFileName[] = L"QvUninst.bat";
 
-// The script retries the removal of the Uninstall folder once a second while
-// the ended uninstaller still holds its files, for about a minute in all: a
+// The script retries the deletion of the uninstaller's file once a second
+// while the ended uninstaller still holds it, for about a minute in all: a
 // file that can never go must not keep a command interpreter running for ever.
 const wchar_t kMaximumPasses[] = L"60";
-// ping exists on every Windows the setup runs on and in Wine's command
-// interpreter; two echoes lie one second apart.
-const wchar_t kOneSecondPause[] = L"ping -n 2 127.0.0.1 >nul";
 
 // A path as a line of the script must hold it: in double quotes, and with
 // every percent sign doubled, since the interpreter would otherwise read
 // "%name%" in a folder name as a variable and act on another path.
-std::wstring QuotedForScript(const wchar_t* path)
+std::wstring QuotedForScript(const std::wstring& path)
 {
     std::wstring quoted = L"\"";
-    for (const wchar_t* c = path; *c != L'\0'; ++c) {
-        if (*c == L'%')
+    for (const wchar_t c : path) {
+        if (c == L'%')
             quoted += L'%';
-        quoted += *c;
+        quoted += c;
     }
     quoted += L'"';
     return quoted;
 }
 
-void AppendLine(std::wstring& script, std::initializer_list<const wchar_t*> parts)
+void AppendLine(std::wstring& script, std::initializer_list<std::wstring> parts)
 {
-    for (const wchar_t* part : parts)
+    for (const std::wstring& part : parts)
         script += part;
     script += L"\r\n";
 }
 
 // Converts text to the code page; false when any character would not come
 // back from it as it was: a best-fit or default character could name another,
-// existing folder to "rd /s /q".
+// existing file or folder.
 bool ConvertExactly(const std::wstring& text, UINT codePage, std::string& converted)
 {
     converted.clear();
@@ -72,11 +67,11 @@ bool ConvertExactly(const std::wstring& text, UINT codePage, std::string& conver
 }
 
 // ERROR_SUCCESS, or the error that kept the whole text from the file.
-DWORD WriteWholeFile(const wchar_t* path, const std::string& bytes)
+DWORD WriteNewFile(const wchar_t* path, const std::string& bytes)
 {
-    // The text already ends its lines in CR LF. CREATE_ALWAYS empties a
-    // script left from an earlier run.
-    win::File file(::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // CREATE_NEW: a file of that name that exists already, whoever made it,
+    // is never written to or run.
+    win::File file(::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.IsNull())
         return ::GetLastError();
     DWORD written = 0;
@@ -91,101 +86,106 @@ DWORD WriteWholeFile(const wchar_t* path, const std::string& bytes)
     return error;
 }
 
-}  // namespace
-
-bool ComposeScriptPath(wchar_t (&scriptPath)[MAX_PATH])
+// Starts "{systemDir}\cmd.exe" on the script, hidden, in the system folder:
+// no program is looked for in a folder another account may write to, /d
+// leaves out the AutoRun commands of the registry, and the working folder is
+// one nobody needs to remove (a process keeps its working folder).
+DWORD StartInterpreter(const wchar_t* systemDir, const wchar_t* scriptPath)
 {
-    scriptPath[0] = L'\0';
-    wchar_t tempDir[MAX_PATH] = {};
-    const DWORD length = ::GetTempPathW(MAX_PATH, tempDir);
-    if (length == 0 || length >= MAX_PATH)
-        return false;
-    // The interpreter is started on this path and would read "%name%" in it
-    // as a variable, which no quoting prevents on its command line.
-    if (std::wcschr(tempDir, L'%') != nullptr)
-        return false;
-    return ComposeText(scriptPath, {tempDir, kBatchFileName});
+    wchar_t interpreter[MAX_PATH] = {};
+    wchar_t commandLine[2 * MAX_PATH + 32] = {};
+    if (!ComposeText(interpreter, {systemDir, L"\\cmd.exe"}) ||
+        !ComposeText(commandLine, {L"\"", interpreter, L"\" /d /c \"\"", scriptPath, L"\"\""}))
+        return ERROR_FILENAME_EXCED_RANGE;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION process = {};
+    if (!::CreateProcessW(interpreter, commandLine, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, systemDir,
+                          &startup, &process))
+        return ::GetLastError();
+    const win::KernelObject processHandle(process.hProcess);
+    const win::KernelObject thread(process.hThread);
+    return ERROR_SUCCESS;
 }
 
-bool ComposeSelfRemovalScript(const wchar_t* installDir, const wchar_t* scriptPath, UINT codePage,
-                              std::string& script)
+}  // namespace
+
+bool ComposeScriptPath(const wchar_t* privateDir, wchar_t (&scriptPath)[MAX_PATH])
+{
+    return ComposeText(scriptPath, {privateDir, L"\\", kBatchFileName});
+}
+
+bool ComposeSelfRemovalScript(const SelfRemovalPlan& plan, const wchar_t* scriptPath, const wchar_t* systemDir,
+                              UINT codePage, std::string& script)
 {
     script.clear();
-    // Without an install folder "rd /s /q" would name \Uninstall of the
-    // current drive.
-    if (installDir[0] == L'\0' || scriptPath[0] == L'\0')
+    // Without these the lines would name paths relative to the current folder.
+    if (plan.privateDir.empty() || plan.programFile.empty() || scriptPath[0] == L'\0' || systemDir[0] == L'\0')
         return false;
-    wchar_t uninstallDir[MAX_PATH] = {};
-    wchar_t uninstallerPath[MAX_PATH] = {};
-    wchar_t uninstallerIni[MAX_PATH] = {};
-    wchar_t imagesDir[MAX_PATH] = {};
-    if (!ComposeText(uninstallDir, {installDir, L"\\Uninstall"}) ||
-        !ComposeText(uninstallerPath, {installDir, L"\\Uninstall\\setup.exe"}) ||
-        !ComposeText(uninstallerIni, {installDir, L"\\Uninstall\\setup.ini"}) ||
-        !ComposeText(imagesDir, {installDir, L"\\Images"}))
-        return false;
+    const std::wstring pause = QuotedForScript(std::wstring(systemDir) + L"\\ping.exe") + L" -n 2 127.0.0.1 >nul";
+    const std::wstring program = QuotedForScript(plan.programFile);
     std::wstring text;
     AppendLine(text, {L"@echo off"});
     AppendLine(text, {L"set /a QvUninstPass=0"});
-    AppendLine(text, {L":DEL_DIR"});
+    AppendLine(text, {L":DEL_FILE"});
     AppendLine(text, {L"set /a QvUninstPass+=1"});
-    AppendLine(text, {L"if %QvUninstPass% GTR 1 ", kOneSecondPause});
+    AppendLine(text, {L"if %QvUninstPass% GTR 1 ", pause});
     AppendLine(text, {L"if %QvUninstPass% GTR ", kMaximumPasses, L" goto FINISH"});
-    AppendLine(text, {L"rd /s /q ", QuotedForScript(uninstallDir).c_str()});
-    AppendLine(text, {L"IF EXIST ", QuotedForScript(uninstallerPath).c_str(), L" GOTO DEL_DIR"});
-    AppendLine(text, {L"IF EXIST ", QuotedForScript(uninstallerIni).c_str(), L" GOTO DEL_DIR"});
+    AppendLine(text, {L"del /f /q ", program});
+    AppendLine(text, {L"IF EXIST ", program, L" GOTO DEL_FILE"});
     AppendLine(text, {L":FINISH"});
     // The interpreter reads a bracketed block whole, so the block runs to its
-    // end although the script deletes itself in it. Each "rd" without /s goes
-    // only when the folder is empty: a file the user or the application left
-    // there is never lost.
+    // end although the script deletes itself in it. "rd" without /s removes
+    // only an empty folder: whatever another run or the user has put there
+    // since is never touched.
     AppendLine(text, {L"("});
-    AppendLine(text, {L"rd ", QuotedForScript(imagesDir).c_str()});
-    AppendLine(text, {L"rd ", QuotedForScript(installDir).c_str()});
-    AppendLine(text, {L"del ", QuotedForScript(scriptPath).c_str()});
+    for (const std::wstring& folder : plan.foldersWhenEmpty) {
+        if (folder.empty())
+            return false;
+        AppendLine(text, {L"rd ", QuotedForScript(folder)});
+    }
+    AppendLine(text, {L"del ", QuotedForScript(scriptPath)});
+    AppendLine(text, {L"rd ", QuotedForScript(plan.privateDir)});
     AppendLine(text, {L")"});
     return ConvertExactly(text, codePage, script);
 }
 
-bool WriteSelfRemovalBatch(const CRunState& run)
+bool StartSelfRemovalScript(CRunLog& log, const SelfRemovalPlan& plan)
 {
-    const wchar_t* installDir = run.Config().szInstallDir;
-    CRunLog& log = run.Log();
     wchar_t scriptPath[MAX_PATH] = {};
-    if (!ComposeScriptPath(scriptPath)) {
-        log.Line(L"Self-removal script not written: the temporary folder holds a percent sign or does not fit");
+    wchar_t systemDir[MAX_PATH] = {};
+    const UINT systemLength = ::GetSystemDirectoryW(systemDir, MAX_PATH);
+    if (systemLength == 0 || systemLength >= MAX_PATH || !ComposeScriptPath(plan.privateDir.c_str(), scriptPath)) {
+        log.Line(L"Self-removal script not written: the system folder or the script's path cannot be named");
         return false;
     }
-
+    // The interpreter is started on the script's path and would read "%name%"
+    // in it as a variable, which no quoting prevents on its command line.
+    if (std::wcschr(scriptPath, L'%') != nullptr || std::wcschr(systemDir, L'%') != nullptr) {
+        log.Line(std::wstring(L"Self-removal script not written: its path holds a percent sign: ") + scriptPath);
+        return false;
+    }
     // The command interpreter reads a script in the console's code page, which
     // starts as the OEM code page.
     std::string script;
-    if (!ComposeSelfRemovalScript(installDir, scriptPath, ::GetOEMCP(), script)) {
+    if (!ComposeSelfRemovalScript(plan, scriptPath, systemDir, ::GetOEMCP(), script)) {
         log.Line(std::wstring(L"Self-removal script not written: a path would not reach the command interpreter "
-                              L"unchanged in code page ") + std::to_wstring(::GetOEMCP()) + L": " + installDir +
-                 L"; the Uninstall folder stays");
+                              L"unchanged in code page ") +
+                 std::to_wstring(::GetOEMCP()));
         return false;
     }
-    const DWORD writeError = WriteWholeFile(scriptPath, script);
+    const DWORD writeError = WriteNewFile(scriptPath, script);
     log.Result(std::wstring(L"Write self-removal script ") + scriptPath, writeError);
     if (writeError != ERROR_SUCCESS)
         return false;
 
-    // The script runs in the install folder's parent: a process keeps its
-    // working folder from being removed, and the console host that serves
-    // the hidden interpreter keeps the folder it started in until the script
-    // ends, so the install folder could never go.
-    wchar_t workingDir[MAX_PATH] = {};
-    GetPathDirectory(installDir, workingDir);
-    const HINSTANCE started = ::ShellExecuteW(nullptr, L"open", scriptPath, nullptr, workingDir, SW_HIDE);
-    if (reinterpret_cast<INT_PTR>(started) > 32) {
-        log.Line(std::wstring(L"Start self-removal script ") + scriptPath + L": done");
+    const DWORD startError = StartInterpreter(systemDir, scriptPath);
+    log.Result(std::wstring(L"Start self-removal script ") + scriptPath, startError);
+    if (startError == ERROR_SUCCESS)
         return true;
-    }
-    log.Line(std::wstring(L"Start self-removal script ") + scriptPath + L": failed, ShellExecuteW answered " +
-             std::to_wstring(reinterpret_cast<INT_PTR>(started)));
-    // A script nothing runs would only be left behind; if it cannot go either,
-    // nothing starts it.
+    // A script nothing runs would only be left behind.
     DeleteFileLogged(log, scriptPath);
     return false;
 }

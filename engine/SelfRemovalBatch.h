@@ -2,24 +2,35 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
-#include "core/RunState.h"
+#include "core/RunLog.h"
 
-// Writes the script that removes the uninstaller's own folder once the
-// uninstaller has ended, and starts it hidden. The script lies in the user's
-// temporary folder, so that the path the command interpreter is started on
-// holds no "%" whatever the install folder's name; it works on the install
-// folder of the run's configuration, which the uninstaller read from the
-// setup.ini beside it ({install}\Uninstall\). True when the script was
-// started; the log says why when it was not.
-bool WriteSelfRemovalBatch(const CRunState& run);
+// What the self-removal script removes once the uninstaller has ended, and
+// nothing else: the uninstaller's program file where the uninstaller moved
+// it (a running program's file cannot be deleted), retried until the ended
+// process lets it go; then each folder, only when it is empty; then the
+// script itself and the private folder it lies in.
+struct SelfRemovalPlan {
+    std::wstring privateDir;  // made by this run, no final backslash
+    std::wstring programFile;
+    std::vector<std::wstring> foldersWhenEmpty;
+};
 
-// {temp}\QvUninst.bat. False, and empty, when the temporary folder cannot be
-// named or its path holds a "%".
-bool ComposeScriptPath(wchar_t (&scriptPath)[MAX_PATH]);
+// {privateDir}\QvUninst.bat. False, and empty, when it does not fit.
+bool ComposeScriptPath(const wchar_t* privateDir, wchar_t (&scriptPath)[MAX_PATH]);
 
-// The script's text for the install folder and the script's own path, in the
-// code page the command interpreter reads it with, lines ending in CR LF.
-// False, and no text, when a path would not reach the interpreter unchanged.
-bool ComposeSelfRemovalScript(const wchar_t* installDir, const wchar_t* scriptPath, UINT codePage,
-                              std::string& script);
+// The script's text, in the code page the command interpreter reads it with,
+// lines ending in CR LF; the pause between passes runs ping.exe from the
+// system folder by its full path, so that no program of that name in another
+// folder can run instead. False, and no text, when a path would not reach the
+// interpreter unchanged.
+bool ComposeSelfRemovalScript(const SelfRemovalPlan& plan, const wchar_t* scriptPath, const wchar_t* systemDir,
+                              UINT codePage, std::string& script);
+
+// Writes the script into the plan's private folder as a new file (one that
+// exists already is never opened) and starts it hidden in the system's
+// command interpreter, by its full path, in the system folder. True when it
+// was started; the log says why when it was not, and a script not started is
+// deleted again.
+bool StartSelfRemovalScript(CRunLog& log, const SelfRemovalPlan& plan);

@@ -26,5 +26,6 @@ bool LaunchInstalledApplication(const CRunState& run)
     }
 
     // An application that cannot be started gives no message; the log has it.
-    return !StartInstalledProgram(run, config.szInstallDir, config.szAppFileName, nullptr).IsNull();
+    return !StartInstalledProgram(run, config.szInstallDir, config.szAppFileName, nullptr, StartPriority::Normal)
+                .IsNull();
 }

@@ -1,6 +1,6 @@
 #include "engine/UninstallCourse.h"
 
-#include "engine/SelfRemovalBatch.h"
+#include "engine/UninstallerRemoval.h"
 #include "engine/UninstallProcedure.h"
 
 bool CUninstallCourse::RunProcedure()
@@ -16,9 +16,7 @@ bool CUninstallCourse::RemoveUninstaller() const
 {
     if (!m_bProcedureCompleted) {
         m_run.Log().Line(L"Self-removal script not written: the uninstall did not complete, the uninstaller stays");
-        return false;
+        return true;  // the uninstall's own outcome has been told
     }
-    // Without a script the Uninstall folder simply stays, which nothing at the
-    // end of the run could mend; the log says why.
-    return WriteSelfRemovalBatch(m_run);
+    return RemoveOwnUninstaller(m_run);
 }

@@ -17,9 +17,11 @@ public:
     // everything; a refused configuration touches nothing.
     bool RunProcedure();
 
-    // The self-removal script, started only after a procedure that removed
-    // everything; to be called once nothing of the Uninstall folder is held
-    // any more (the language library let go). True when the script was started.
+    // The removal of the uninstaller's own files, only after a procedure that
+    // removed everything; to be called once nothing of the Uninstall folder
+    // is held any more (the language library let go) while the run still
+    // holds its single-instance lock. False when a file of the uninstaller
+    // stays (a warning has named it).
     bool RemoveUninstaller() const;
 
 private:

@@ -10,6 +10,8 @@ constexpr wchar_t kFailInstallService[] = L"Fail to install the service!";
 constexpr wchar_t kFailWriteRunKey[] = L"Fail to write the Run registry key!";
 
 constexpr wchar_t kFailCreateUninstallKey[] = L"Fail to create the uninstall registry key!";
+constexpr wchar_t kFailSingleInstanceLock[] =
+    L"The setup could not take the lock that keeps a second copy of it from running, so it did nothing.";
 constexpr wchar_t kFailShowWizard[] = L"The setup window could not be shown.";
 
 // What a refused install or uninstall left, the last sentence of its warning.
@@ -51,6 +53,9 @@ constexpr wchar_t kFileNotRemovedBefore[] = L"The file \"";
 constexpr wchar_t kFileNotRemovedAfter[] =
     L"\" could not be removed: a program may still use it. Close that program and run the uninstall again; "
     L"the uninstall entry and the uninstaller are kept until then.";
+constexpr wchar_t kUninstallerKeptBefore[] = L"The product was removed, but the uninstaller's file \"";
+constexpr wchar_t kUninstallerKeptAfter[] =
+    L"\" could not be removed: a program may still use it. Delete it and its folder once it is free.";
 constexpr wchar_t kFailRemoveUninstallKey[] =
     L"Fail to remove the uninstall registry key! The uninstaller is kept so that the uninstall can be run again.";
 

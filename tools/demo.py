@@ -133,6 +133,9 @@ def kind_of_change(entry):
         return "Wine's own settings"
     if lowered.startswith("c:\\users\\") and "\\temp\\" in lowered and lowered.endswith(".log"):
         return "the logs of the runs of setup.exe, in the user's temporary folder"
+    if lowered.startswith("c:\\users\\") and "\\temp\\qvuninst-" in lowered:
+        return ("the emptied private folder of the self-removal: Wine's command interpreter keeps the script"
+                " open until it ends, so the script's last rd cannot remove it (Windows can)")
     return None
 
 
@@ -141,37 +144,21 @@ def uninstall_and_show_what_remains(session, before):
     the uninstall wizard clicked through to its end. Then lets the
     self-removal script run and prints what is left of the product and what
     else differs from the machine before the install."""
-    folder = installation.INSTALL_DIR
     command = harness.reg_query(session, installation.UNINSTALL_KEY, "UninstallString")
     heading(f"Uninstall: the uninstall entry's command {command}, its wizard clicked through")
     log_lines = len(installation.standin_lines(session))
-    # The uninstaller's executable stays held a while after the wizard has
-    # gone, as while an uninstaller ends: the script waits for it, and what it
-    # is left to remove can be shown.
-    held = uninstallation.HeldFile(session, folder + r"\Uninstall\setup.exe", 180)
-    try:
-        code, _finished = screenshots.run_wizard(session, command, WIZARD_PICTURES, "uninstall-after-silent",
-                                                 lambda line: print("  " + line))
-        print(f"  uninstall wizard ended with exit code {code}")
-        for line in installation.standin_lines(session)[log_lines:]:
-            print(f"  stand-in recorded: {line}")
+    code, _finished = screenshots.run_wizard(session, command, WIZARD_PICTURES, "uninstall-after-silent",
+                                             lambda line: print("  " + line))
+    print(f"  uninstall wizard ended with exit code {code}")
+    for line in installation.standin_lines(session)[log_lines:]:
+        print(f"  stand-in recorded: {line}")
 
-        heading("Left for the self-removal script right after the uninstaller ended")
-        for trace in uninstallation.product_traces(session):
-            if not trace.startswith(folder + "\\Uninstall\\"):
-                print("  " + trace)
-        print(f"  {folder}\\Uninstall\\ holds: "
-              + ", ".join(sorted(os.listdir(session.host_path(folder + r"\Uninstall")))))
-
-        script_path = uninstallation.temp_script_path(session)
-        script = session.host_path(script_path)
-        heading(f"{script_path} as written (the uninstaller's executable still held)")
-        if os.path.exists(script):
-            with open(script, "rb") as text:
-                for line in text.read().decode("cp437").splitlines():
-                    print("  " + line)
-    finally:
-        held.release()
+    heading("Left right after the uninstaller ended: its moved program and script in a private folder")
+    left = uninstallation.files_in_private_folders(session)
+    for path in left:
+        print("  " + path)
+    if not left:
+        print("  nothing (the script has already run)")
     ended = uninstallation.wait_for_script_end(session, timeout=90)
     print(f"  the script {'ran to its end and deleted itself' if ended else 'did not end within 90 s'}")
 

@@ -54,6 +54,8 @@ class PeImage:
         optional = coff + 20
         magic = struct.unpack_from("<H", data, optional)[0]
         self.is_64bit = magic == 0x20B
+        # IMAGE_DLLCHARACTERISTICS_*: the same place in 32- and 64-bit headers.
+        self.dll_characteristics = struct.unpack_from("<H", data, optional + 70)[0]
         self.checksum_offset = optional + 64
         self.checksum = struct.unpack_from("<I", data, self.checksum_offset)[0]
         directories = optional + (112 if self.is_64bit else 96)

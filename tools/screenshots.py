@@ -80,9 +80,10 @@ def tour(session, dist, out_dir, suffix, say, launch=False):
     launch is set (the application starts), else with the close button.
     Tells what happened through say, as it happens."""
     os.makedirs(out_dir, exist_ok=True)
-    # The application runs already, as when a user updates it: the install
-    # closes it first, which keeps the running phase on the screen a while.
-    session.start([dist + r"Application\RIDoreDizor.exe"])
+    # The installed application runs already, as when a user updates it: the
+    # install closes it first, which keeps the running phase on the screen a
+    # while.
+    session.start([installation.place_installed_application(session, dist)])
     harness.wait_for(lambda: subprocess.run(
         ["xdotool", "search", "--classname", "RIDoreDizor.exe"], env=session.env,
         capture_output=True, text=True).stdout.strip(), timeout=30)

@@ -94,10 +94,19 @@ struct ModuleKind {
     static void Release(Handle handle) { ::FreeLibrary(handle); }
 };
 
+// Memory a system call allocated with LocalAlloc for its caller to free (a
+// security descriptor, a SID's text).
+struct LocalMemoryKind {
+    using Handle = HLOCAL;
+    static Handle Empty() { return nullptr; }
+    static void Release(Handle handle) { ::LocalFree(handle); }
+};
+
 using KernelObject = OwnedHandle<KernelObjectKind>;
 using File = OwnedHandle<FileKind>;
 using FileSearch = OwnedHandle<FileSearchKind>;
 using RegistryKey = OwnedHandle<RegistryKeyKind>;
 using Module = OwnedHandle<ModuleKind>;
+using LocalMemory = OwnedHandle<LocalMemoryKind>;
 
 }  // namespace win

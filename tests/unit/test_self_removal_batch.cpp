@@ -1,16 +1,15 @@
 // The self-removal script's text, its refusal of paths that would not reach
-// the command interpreter unchanged, and the folder it is written to.
+// the command interpreter unchanged, and the private folder it is written to.
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdio>
-#include <string>
+#include <sddl.h>
 
-#include "core/PathText.h"
-#include "core/RunState.h"
-#include "core/SetupConfig.h"
+#include <string>
+#include <vector>
+
+#include "core/PrivateFolder.h"
 #include "engine/SelfRemovalBatch.h"
-#include "support/ini_folder.h"
 
 namespace {
 
@@ -18,41 +17,65 @@ constexpr UINT kCodePageUs = 437;
 constexpr UINT kCodePageWestern = 1252;
 constexpr UINT kCodePageSimplifiedChinese = 936;
 
-std::string ScriptFor(const wchar_t* installDir, const wchar_t* batchFile, UINT codePage)
+const wchar_t kPrivateDir[] = L"C:\\windows\\Temp\\QvUninst-0123456789abcdef";
+const wchar_t kScript[] = L"C:\\windows\\Temp\\QvUninst-0123456789abcdef\\QvUninst.bat";
+const wchar_t kSystemDir[] = L"C:\\windows\\system32";
+
+SelfRemovalPlan PlanFor(const std::wstring& programFile, std::vector<std::wstring> folders = {})
+{
+    SelfRemovalPlan plan;
+    plan.privateDir = kPrivateDir;
+    plan.programFile = programFile;
+    plan.foldersWhenEmpty = folders;
+    return plan;
+}
+
+std::string ScriptFor(const SelfRemovalPlan& plan, UINT codePage)
 {
     std::string script;
-    EXPECT_TRUE(ComposeSelfRemovalScript(installDir, batchFile, codePage, script));
+    EXPECT_TRUE(ComposeSelfRemovalScript(plan, kScript, kSystemDir, codePage, script));
     return script;
 }
 
-TEST(SelfRemovalScript, RetriesTheUninstallFolderThenRemovesWhatIsEmptyAndItself)
+TEST(SelfRemovalScript, DeletesTheMovedUninstallerThenItselfAndItsFolder)
 {
     const std::string expected =
         "@echo off\r\n"
         "set /a QvUninstPass=0\r\n"
-        ":DEL_DIR\r\n"
+        ":DEL_FILE\r\n"
         "set /a QvUninstPass+=1\r\n"
-        "if %QvUninstPass% GTR 1 ping -n 2 127.0.0.1 >nul\r\n"
+        "if %QvUninstPass% GTR 1 \"C:\\windows\\system32\\ping.exe\" -n 2 127.0.0.1 >nul\r\n"
         "if %QvUninstPass% GTR 60 goto FINISH\r\n"
-        "rd /s /q \"C:\\Program Files\\ZTA470\\Uninstall\"\r\n"
-        "IF EXIST \"C:\\Program Files\\ZTA470\\Uninstall\\setup.exe\" GOTO DEL_DIR\r\n"
-        "IF EXIST \"C:\\Program Files\\ZTA470\\Uninstall\\setup.ini\" GOTO DEL_DIR\r\n"
+        "del /f /q \"C:\\windows\\Temp\\QvUninst-0123456789abcdef\\setup.exe\"\r\n"
+        "IF EXIST \"C:\\windows\\Temp\\QvUninst-0123456789abcdef\\setup.exe\" GOTO DEL_FILE\r\n"
         ":FINISH\r\n"
         "(\r\n"
-        "rd \"C:\\Program Files\\ZTA470\\Images\"\r\n"
-        "rd \"C:\\Program Files\\ZTA470\"\r\n"
-        "del \"C:\\users\\admin\\Temp\\QvUninst.bat\"\r\n"
+        "del \"C:\\windows\\Temp\\QvUninst-0123456789abcdef\\QvUninst.bat\"\r\n"
+        "rd \"C:\\windows\\Temp\\QvUninst-0123456789abcdef\"\r\n"
         ")\r\n";
-    EXPECT_EQ(expected, ScriptFor(L"C:\\Program Files\\ZTA470",
-                                  L"C:\\users\\admin\\Temp\\QvUninst.bat", kCodePageUs));
+    EXPECT_EQ(expected, ScriptFor(PlanFor(std::wstring(kPrivateDir) + L"\\setup.exe"), kCodePageUs));
+}
+
+TEST(SelfRemovalScript, RemovesTheGivenFoldersOnlyWhenEmptyAndNeverWhole)
+{
+    const std::string script =
+        ScriptFor(PlanFor(L"D:\\ZTA470\\Uninstall\\QvUninst-0123456789abcdef.exe",
+                          {L"D:\\ZTA470\\Uninstall", L"D:\\ZTA470\\Images", L"D:\\ZTA470"}),
+                  kCodePageUs);
+    EXPECT_NE(std::string::npos,
+              script.find("(\r\nrd \"D:\\ZTA470\\Uninstall\"\r\nrd \"D:\\ZTA470\\Images\"\r\nrd \"D:\\ZTA470\"\r\n"
+                          "del \"C:\\windows\\Temp\\QvUninst-0123456789abcdef\\QvUninst.bat\"\r\n"));
+    EXPECT_NE(std::string::npos, script.find("del /f /q \"D:\\ZTA470\\Uninstall\\QvUninst-0123456789abcdef.exe\""));
+    // Nothing is removed with everything in it.
+    EXPECT_EQ(std::string::npos, script.find("/s"));
 }
 
 TEST(SelfRemovalScript, DoublesPercentSignsSoNoFolderNameReadsAsAVariable)
 {
     const std::string script =
-        ScriptFor(L"C:\\Program Files\\A%TEMP%B", L"C:\\users\\admin\\Temp\\QvUninst.bat", kCodePageUs);
-    EXPECT_NE(std::string::npos, script.find("rd /s /q \"C:\\Program Files\\A%%TEMP%%B\\Uninstall\"\r\n"));
-    EXPECT_NE(std::string::npos, script.find("rd \"C:\\Program Files\\A%%TEMP%%B\"\r\n"));
+        ScriptFor(PlanFor(L"D:\\A%TEMP%B\\Uninstall\\x.exe", {L"D:\\A%TEMP%B"}), kCodePageUs);
+    EXPECT_NE(std::string::npos, script.find("del /f /q \"D:\\A%%TEMP%%B\\Uninstall\\x.exe\"\r\n"));
+    EXPECT_NE(std::string::npos, script.find("rd \"D:\\A%%TEMP%%B\"\r\n"));
     // The script's own counter keeps its single percent signs.
     EXPECT_NE(std::string::npos, script.find("if %QvUninstPass% GTR 60 goto FINISH\r\n"));
 }
@@ -61,101 +84,133 @@ TEST(SelfRemovalScript, WritesEachCharacterInTheInterpretersCodePage)
 {
     struct Case {
         UINT codePage;
+        const wchar_t* folder;
         const char* folderBytes;
     };
     const Case cases[] = {
-        {kCodePageUs, "Caf\x82"},                       // é in the OEM code page of the US
-        {kCodePageWestern, "Caf\xe9"},                  // é where the code page is Western
-        {kCodePageSimplifiedChinese, "\xca\xfd\xbe\xdd"},  // 数据 in a double-byte code page
+        {kCodePageUs, L"D:\\Caf\u00e9", "Caf\x82"},                     // é in the OEM code page of the US
+        {kCodePageWestern, L"D:\\Caf\u00e9", "Caf\xe9"},                // é where the code page is Western
+        {kCodePageSimplifiedChinese, L"D:\\\u6570\u636e", "\xca\xfd\xbe\xdd"},  // 数据 in a double-byte code page
     };
-    const wchar_t* folders[] = {L"C:\\Caf\u00e9", L"C:\\Caf\u00e9", L"C:\\\u6570\u636e"};
-    for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
-        SCOPED_TRACE(cases[i].codePage);
-        const std::wstring batchFile = std::wstring(folders[i]) + L"\\QvUninst.bat";
-        const std::string script = ScriptFor(folders[i], batchFile.c_str(), cases[i].codePage);
-        EXPECT_NE(std::string::npos, script.find(std::string("rd \"C:\\") + cases[i].folderBytes + "\"\r\n"));
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.codePage);
+        const std::string script = ScriptFor(PlanFor(L"D:\\x.exe", {each.folder}), each.codePage);
+        EXPECT_NE(std::string::npos, script.find(std::string("rd \"D:\\") + each.folderBytes + "\"\r\n"));
     }
 }
 
 TEST(SelfRemovalScript, RefusesAnyPathThatWouldNotComeBackUnchanged)
 {
     struct Case {
-        const wchar_t* installDir;
-        const wchar_t* batchFile;
+        const wchar_t* programFile;
+        const wchar_t* folder;
         UINT codePage;
     };
     const Case cases[] = {
         // No such character in the code page: it would become "?".
-        {L"C:\\\u6570\u636e", L"C:\\\u6570\u636e\\QvUninst.bat", kCodePageUs},
-        // A best-fit character: "C:\Ābc" would become the other folder "C:\Abc".
-        {L"C:\\\u0100bc", L"C:\\\u0100bc\\QvUninst.bat", kCodePageWestern},
-        // Only the script's own path is unrepresentable.
-        {L"C:\\ZTA470", L"C:\\\u6570\\QvUninst.bat", kCodePageUs},
-        // No install folder: "rd /s /q" would name \Uninstall of the drive.
-        {L"", L"C:\\ZTA470\\QvUninst.bat", kCodePageUs},
+        {L"D:\\\u6570\u636e\\x.exe", L"D:\\ZTA470", kCodePageUs},
+        // A best-fit character: "D:\Ābc" would become the other folder "D:\Abc".
+        {L"D:\\x.exe", L"D:\\\u0100bc", kCodePageWestern},
+        // No program file: "del" would name a path relative to the working folder.
+        {L"", L"D:\\ZTA470", kCodePageUs},
+        // An empty folder name: "rd" would name the working folder.
+        {L"D:\\x.exe", L"", kCodePageUs},
     };
     for (const Case& refused : cases) {
         SCOPED_TRACE(testing::Message() << refused.codePage);
         std::string script = "left";
-        EXPECT_FALSE(ComposeSelfRemovalScript(refused.installDir, refused.batchFile, refused.codePage, script));
+        EXPECT_FALSE(ComposeSelfRemovalScript(PlanFor(refused.programFile, {refused.folder}), kScript, kSystemDir,
+                                              refused.codePage, script));
         EXPECT_TRUE(script.empty());
     }
 }
 
-TEST(SelfRemovalScript, RefusesAnInstallFolderWhosePathsDoNotFit)
+// The permissions the private folder is made with (Wine keeps no
+// permissions of folders to read back): protected from inheritance, full
+// access for SYSTEM, the Administrators and the running account, for the
+// folder and everything made in it, and for nobody else.
+TEST(PrivateTempFolder, PermissionsLetInOnlySystemAdministratorsAndTheRunningAccount)
 {
-    const std::wstring longDir = L"C:\\" + std::wstring(MAX_PATH - 12, L'x');
-    std::string script;
-    EXPECT_FALSE(ComposeSelfRemovalScript(longDir.c_str(), L"C:\\QvUninst.bat", kCodePageUs, script));
-    EXPECT_TRUE(script.empty());
+    win::LocalMemory descriptor;
+    ASSERT_TRUE(MakePrivateFolderSecurity(descriptor));
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    ASSERT_TRUE(::GetSecurityDescriptorControl(descriptor.Get(), &control, &revision));
+    EXPECT_NE(0, control & SE_DACL_PROTECTED);
+    BOOL present = FALSE;
+    BOOL defaulted = FALSE;
+    PACL dacl = nullptr;
+    ASSERT_TRUE(::GetSecurityDescriptorDacl(descriptor.Get(), &present, &dacl, &defaulted));
+    ASSERT_TRUE(present && dacl != nullptr);
+    ASSERT_EQ(3, dacl->AceCount);
+
+    std::vector<std::wstring> sids;
+    for (DWORD index = 0; index < dacl->AceCount; ++index) {
+        void* entry = nullptr;
+        ASSERT_TRUE(::GetAce(dacl, index, &entry));
+        const auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(entry);
+        EXPECT_EQ(ACCESS_ALLOWED_ACE_TYPE, allowed->Header.AceType);
+        EXPECT_EQ(static_cast<BYTE>(OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE), allowed->Header.AceFlags);
+        EXPECT_EQ(static_cast<ACCESS_MASK>(FILE_ALL_ACCESS), allowed->Mask);
+        wchar_t* text = nullptr;
+        ASSERT_TRUE(::ConvertSidToStringSidW(const_cast<DWORD*>(&allowed->SidStart), &text));
+        sids.push_back(text);
+        ::LocalFree(text);
+    }
+    EXPECT_EQ(L"S-1-5-18", sids[0]);
+    EXPECT_EQ(L"S-1-5-32-544", sids[1]);
+    EXPECT_EQ(0u, sids[2].find(L"S-1-5-"));
 }
 
-SetupConfig ConfigWithInstallDir(const wchar_t* installDir)
-{
-    SetupConfig config;
-    ComposeText(config.szInstallDir, {installDir});
-    return config;
-}
-
-std::wstring InstallDirNamed(const wchar_t* folderName)
-{
-    wchar_t installDir[MAX_PATH] = {};
-    EXPECT_TRUE(ComposeInstallDir(PlatformFacts(), folderName, installDir));
-    return installDir;
-}
-
-TEST(ScriptPath, LiesInTheTemporaryFolderAndHoldsNoPercentSign)
+TEST(PrivateTempFolder, IsNewEachTimeWithAnUnpredictableName)
 {
     wchar_t tempDir[MAX_PATH] = {};
     ASSERT_GT(::GetTempPathW(MAX_PATH, tempDir), 0u);
-    wchar_t scriptPath[MAX_PATH] = {};
-    ASSERT_TRUE(ComposeScriptPath(scriptPath));
-    EXPECT_EQ(std::wstring(tempDir) + L"QvUninst.bat", scriptPath);
-
-    // A temporary folder whose path the interpreter would expand gets no script.
-    const std::wstring withPercent = std::wstring(tempDir) + L"%OS%\\";
-    ASSERT_TRUE(::CreateDirectoryW(withPercent.c_str(), nullptr));
-    ASSERT_TRUE(::SetEnvironmentVariableW(L"TMP", withPercent.c_str()));
-    const bool composed = ComposeScriptPath(scriptPath);
-    ::SetEnvironmentVariableW(L"TMP", nullptr);
-    ::RemoveDirectoryW(withPercent.c_str());
-    EXPECT_FALSE(composed);
-    EXPECT_STREQ(L"", scriptPath);
+    CRunLog log;
+    wchar_t first[MAX_PATH] = {};
+    wchar_t second[MAX_PATH] = {};
+    ASSERT_TRUE(MakePrivateTempFolder(log, first));
+    ASSERT_TRUE(MakePrivateTempFolder(log, second));
+    EXPECT_NE(std::wstring(first), std::wstring(second));
+    for (const wchar_t* folder : {first, second}) {
+        const std::wstring path = folder;
+        EXPECT_EQ(0u, path.find(tempDir));
+        // The prefix and 16 hexadecimal digits.
+        EXPECT_EQ(std::wstring(tempDir).size() + 9 + 16, path.size());
+        EXPECT_EQ(std::wstring::npos, path.find_first_not_of(L"0123456789abcdef", path.size() - 16));
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(folder));
+        ::RemoveDirectoryW(folder);
+    }
 }
 
-TEST(WriteSelfRemovalBatch, WritesNoScriptForAnUnrepresentableInstallFolder)
+TEST(StartSelfRemovalScript, NeverOpensAScriptThatExistsAlready)
 {
-    IniFolder folder("[Customized_Setting]\r\nAPPFolderName=QvRefusal\r\n");
-    // Private use characters exist in no code page the interpreter reads with.
-    const std::wstring installDir = InstallDirNamed(L"QvRefusal") + L"\ue000";
-    wchar_t scriptPath[MAX_PATH] = {};
-    ASSERT_TRUE(ComposeScriptPath(scriptPath));
-    ::DeleteFileW(scriptPath);
-
     CRunLog log;
-    const CRunState run(folder.Dir(), PlatformFacts(), ConfigWithInstallDir(installDir.c_str()), true, log);
-    EXPECT_FALSE(WriteSelfRemovalBatch(run));
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(scriptPath));
+    wchar_t folder[MAX_PATH] = {};
+    ASSERT_TRUE(MakePrivateTempFolder(log, folder));
+    wchar_t scriptPath[MAX_PATH] = {};
+    ASSERT_TRUE(ComposeScriptPath(folder, scriptPath));
+    const std::string planted = "planted";
+    HANDLE file = ::CreateFileW(scriptPath, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    DWORD written = 0;
+    ::WriteFile(file, planted.data(), static_cast<DWORD>(planted.size()), &written, nullptr);
+    ::CloseHandle(file);
+
+    SelfRemovalPlan plan;
+    plan.privateDir = folder;
+    plan.programFile = std::wstring(folder) + L"\\setup.exe";
+    EXPECT_FALSE(StartSelfRemovalScript(log, plan));
+
+    // Left as it was, and never run (it would have deleted itself).
+    char read[16] = {};
+    file = ::CreateFileW(scriptPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    ::ReadFile(file, read, sizeof(read) - 1, &written, nullptr);
+    ::CloseHandle(file);
+    EXPECT_EQ(planted, std::string(read));
+    ::DeleteFileW(scriptPath);
+    ::RemoveDirectoryW(folder);
 }
 
 }  // namespace

@@ -60,6 +60,17 @@ def plant_stray_program(session):
                     session.host_path(r"C:\Program.exe"))
 
 
+def place_installed_application(session, dist):
+    """Puts the distribution's application where an earlier install would
+    have put it, unless one is there, and returns its Windows path: the
+    install closes a running application only when it runs from there."""
+    path = INSTALL_DIR + r"\RIDoreDizor.exe"
+    if not os.path.exists(session.host_path(path)):
+        os.makedirs(session.host_path(INSTALL_DIR), exist_ok=True)
+        shutil.copyfile(session.host_path(dist + r"Application\RIDoreDizor.exe"), session.host_path(path))
+    return path
+
+
 def standin_lines(session, log=STANDIN_LOG):
     path = session.host_path(log)
     if not os.path.exists(path):

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Silent install over an earlier installation on Windows 7: the old service is
 taken down first, a running application is asked to close before any file is
-touched, links and registry values are written anew; an application that
-hangs on WM_CLOSE holds the install up only for a bounded time."""
+touched (a window of another program with the same title is not), links and
+registry values are written anew; an application that hangs on WM_CLOSE holds
+the install up only for a bounded time."""
 
 import os
 import shutil
@@ -40,6 +41,17 @@ class ReinstallTest(harness.SessionTestCase):
     def test_1_reinstall_over_running_application(self):
         session = self.session
         self.start_application()
+        # A window of another program titled as the application is, as an
+        # Explorer window open on the start-menu group of that name is: the
+        # install must leave it alone. Made last, it is the first window of
+        # that title a search by title finds.
+        stranger_path = session.host_path(r"C:\Tools\explorer.exe")
+        os.makedirs(os.path.dirname(stranger_path), exist_ok=True)
+        shutil.copyfile(session.host_path(APP), stranger_path)
+        stranger = session.start([r"C:\Tools\explorer.exe"])
+        self.addCleanup(stranger.kill)
+        self.assertTrue(inst.wait_for_line(session, "^app window ready$"))
+        inst.clear_standin_log(session)
         # Traces of the earlier installation that the reinstall must mend.
         shutil.rmtree(session.host_path(inst.INSTALL_DIR + r"\Uninstall"))
         with open(session.host_path(inst.desktop_link(session)), "wb") as damaged:
@@ -59,6 +71,8 @@ class ReinstallTest(harness.SessionTestCase):
         # folder: the Uninstall folder was not made again yet.
         self.assertIn("RIDoreDizor.exe", close.split())
         self.assertNotIn("Uninstall", close.split())
+        # Only the installed application was closed: the stranger still runs.
+        self.assertIsNone(stranger.poll())
         self.assertTrue(os.path.exists(session.host_path(UNINSTALLER)))
 
         self.assertEqual("2.00.00", inst.uninstall_entry(session)["DisplayVersion"])

@@ -82,10 +82,10 @@ class InstallWizardTest(harness.SessionTestCase):
         # Inside, the skin's dark heading band.
         self.assertNotEqual(outside, screen.pixel(ready.x + 20, ready.y + 60))
 
-        # A running copy of the application makes the install wait for it to
-        # close, long enough for the bar to move on.
+        # A running application, installed before, makes the install wait for
+        # it to close, long enough for the bar to move on.
         installation.clear_standin_log(self.session)
-        self.session.start([self.dist + r"Application\RIDoreDizor.exe"])
+        self.session.start([installation.place_installed_application(self.session, self.dist)])
         self.assertTrue(installation.wait_for_line(self.session, r"^app window ready"))
 
         # Two quick presses of the action button start one install only.
@@ -112,6 +112,11 @@ class InstallWizardTest(harness.SessionTestCase):
         self.assertTrue(installation.wait_for_line(self.session, APP_STARTED, count=2))
         self.assertEqual(2, sum(1 for line in installation.standin_lines(self.session)
                                 if line.startswith("app started")))
+        # At normal priority: the realtime class is only for the service
+        # setup program's short runs.
+        self.assertTrue(installation.wait_for_line(self.session, r"^app priority ", count=2))
+        self.assertEqual("app priority normal", [line for line in installation.standin_lines(self.session)
+                                                 if line.startswith("app priority")][-1])
 
     def test_2_cleared_box_launches_nothing(self):
         run, ready = self.start_wizard()

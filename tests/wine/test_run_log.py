@@ -13,8 +13,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 import installation  # noqa: E402
-from uninstallation import (INSTALL_DIR, UNINSTALL_ROOT, record_standins, temp_script_path,  # noqa: E402
-                            uninstall_from)
+from uninstallation import INSTALL_DIR, UNINSTALL_ROOT, record_standins, uninstall_from  # noqa: E402
 
 APP_NAME = "Caf\u00e9 RAID Manager"
 # The entry's key as the log names it: in the view of the build under test.
@@ -118,9 +117,17 @@ class RunLogTest(harness.SessionTestCase):
             rf"Delete {INSTALL_DIR}\RIDoreDizor.exe: done",
             rf"Delete {INSTALL_DIR}\Cfg.QV: not there",
             f"Delete {ENTRY_KEY}: done",
-            f"Write self-removal script {temp_script_path(session)}: done",
-            f"Start self-removal script {temp_script_path(session)}: done",
+            rf"Delete {INSTALL_DIR}\Uninstall\setup.ini: done",
+            rf"Remove folder {INSTALL_DIR}\Uninstall: done",
         )
+        # The uninstaller's own file goes to a private folder of a fresh name,
+        # where the script is written and started.
+        private = re.escape(installation.temp_folder(session)) + r"\\QvUninst-[0-9a-f]{16}"
+        self.assert_has_match(log, rf"Make private folder {private}: done")
+        uninstaller = re.escape(INSTALL_DIR + r"\Uninstall\setup.exe")
+        self.assert_has_match(log, rf"Move {uninstaller} to {private}\\setup\.exe: done")
+        self.assert_has_match(log, rf"Write self-removal script {private}\\QvUninst\.bat: done")
+        self.assert_has_match(log, rf"Start self-removal script {private}\\QvUninst\.bat: done")
         # The library is named after the lower-cased path of the program.
         self.assertIn(rf"Language library: {INSTALL_DIR}\Uninstall\setupENU.dll".lower(),
                       [line.lower() for line in log])

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""The self-removal script ends by itself when a file of the Uninstall folder
-can never be deleted: it pauses between its passes and gives up after about a
-minute, deleting itself and leaving the folder it could not remove."""
+"""The uninstaller waits a bounded time for its own files: one that another
+program holds for good makes it give up after about half a minute, with a
+warning that names the file and exit code 1603; it keeps its own program then,
+and once the file is free, running it again removes the rest."""
 
 import os
 import sys
@@ -10,34 +11,50 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
-from uninstallation import (INSTALL_DIR, HeldFile, install, record_standins, temp_script_path,  # noqa: E402
-                            uninstall, wait_for_script_end)
+import installation  # noqa: E402
+from uninstallation import (INSTALL_DIR, HeldFile, files_in_private_folders, install,  # noqa: E402
+                            private_folders, product_traces, record_standins, wait_for_script_end)
 
-# About a minute of passes, one second apart, and the time the interpreter
-# needs to start and end under Wine.
-SHORTEST_RUN_SECONDS = 45
-LONGEST_RUN_SECONDS = 100
+# The uninstaller's wait, and the time Wine takes to start and end it.
+SHORTEST_RUN_SECONDS = 25
+LONGEST_RUN_SECONDS = 90
 
 
 class SelfRemovalBoundTest(unittest.TestCase):
-    def test_script_gives_up_on_a_file_that_never_goes(self):
+    def test_gives_up_on_a_file_that_never_goes_and_finishes_when_run_again(self):
         with harness.WineSession(winver="xp64", display=True) as session:
             record_standins(session)
             install(session)
-            held = HeldFile(session, INSTALL_DIR + r"\Uninstall\setup.ini", 300)
+            command = installation.uninstall_entry(session)["QuietUninstallString"]
+            held_path = INSTALL_DIR + r"\Uninstall\setup.ini"
+            held = HeldFile(session, held_path, 300)
             try:
                 started = time.monotonic()
-                self.assertEqual({"uninstall": "ran", "script": "started", "warnings": []}, uninstall(session))
-                self.assertTrue(wait_for_script_end(session, timeout=LONGEST_RUN_SECONDS))
+                with installation.FailBoxWatch(session) as watch:
+                    code, log = installation.logged_run(session, command, timeout=LONGEST_RUN_SECONDS)
                 elapsed = time.monotonic() - started
-                # Not at once: the passes are paced rather than spun.
+                self.assertEqual(1603, code)
+                # Not at once: the tries are paced rather than spun.
                 self.assertGreater(elapsed, SHORTEST_RUN_SECONDS)
-
-                self.assertTrue(os.path.exists(session.host_path(INSTALL_DIR + r"\Uninstall\setup.ini")))
-                self.assertFalse(os.path.exists(session.host_path(temp_script_path(session))))
+                self.assertEqual([f"The product was removed, but the uninstaller's file \"{held_path}\" could not "
+                                  "be removed: a program may still use it. Delete it and its folder once it is "
+                                  "free."], watch.texts())
+                self.assertEqual("Run ended with exit code 1603: a failure was met", log[-1])
+                # The uninstaller stays with the held file; no private folder was made.
+                left = product_traces(session)
+                self.assertIn(INSTALL_DIR + r"\Uninstall\setup.exe", left)
+                self.assertIn(held_path, left)
+                self.assertEqual([], private_folders(session))
             finally:
                 held.release()
-            print(f"script gave up after {elapsed:.0f} s")
+
+            # Run again once the file is free: the rest goes.
+            code, _log = installation.logged_run(session, command)
+            self.assertEqual(0, code)
+            self.assertEqual([], product_traces(session))
+            self.assertTrue(wait_for_script_end(session, timeout=30))
+            self.assertEqual([], files_in_private_folders(session))
+            print(f"the uninstaller gave up after {elapsed:.0f} s")
 
 
 if __name__ == "__main__":

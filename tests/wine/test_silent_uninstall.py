@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The uninstall as a deployment tool runs it: the command it reads from the
 uninstall entry's QuietUninstallString, without any window and without a
-language library, on Windows NT 6.x and before it; the same command run a
-second time, which finds nothing; a refused one that keeps everything and
+language library, on Windows NT 6.x and before it, gone whole before its
+exit code; a refused one that keeps everything and
 says why in its log; and one while another copy runs."""
 
 import os
@@ -12,8 +12,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 import installation  # noqa: E402
-from uninstallation import (INSTALL_DIR, HeldFile, install, product_traces, record_standins,  # noqa: E402
-                            service_calls, temp_script_path, wait_for_script_end)
+from uninstallation import (INSTALL_DIR, HeldFile, files_in_private_folders, install,  # noqa: E402
+                            private_folders, product_traces, record_standins, service_calls, wait_for_script_end)
 
 
 class QuietUninstallTest(unittest.TestCase):
@@ -44,32 +44,31 @@ class QuietUninstallTest(unittest.TestCase):
                 if name.lower().endswith(".dll"):
                     os.remove(os.path.join(uninstall_dir, name))
 
-            # The uninstaller's executable stays held a while, as while a
-            # deployment tool still looks at it: the self-removal script
-            # waits, and the tool can run the command a second time.
-            held = HeldFile(session, INSTALL_DIR + r"\Uninstall\setup.exe", 120)
+            # The uninstaller's setup.ini is held a moment, as a virus scanner
+            # does: the uninstaller waits for it, and ends only once its own
+            # files have gone.
+            held = HeldFile(session, INSTALL_DIR + r"\Uninstall\setup.ini", 8)
             try:
                 with installation.FailBoxWatch(session) as watch:
                     code, log = installation.logged_run(session, command)
-                self.assertEqual((0, []), (code, watch.texts()))
-                self.assertEqual(["-i", "-k", "-u"] if nt6 else [], service_calls(session))
-                self.assertIn("Course: silent uninstall", log)
-                self.assertIn(f"Start self-removal script {temp_script_path(session)}: done", log)
-                self.assertEqual("Run ended with exit code 0: done", log[-1])
-                left = [trace for trace in product_traces(session)
-                        if not trace.startswith(INSTALL_DIR + "\\Uninstall")]
-                self.assertEqual([INSTALL_DIR, INSTALL_DIR + r"\Images"], left)
-
-                # Run again: nothing left to remove, and the run still ends cleanly.
-                with installation.FailBoxWatch(session) as watch:
-                    code, log = installation.logged_run(session, command)
-                self.assertEqual((0, []), (code, watch.texts()))
-                self.assertIn(f"Delete {INSTALL_DIR}\\RIDoreDizor.exe: not there", log)
-                self.assertEqual("Run ended with exit code 0: done", log[-1])
             finally:
                 held.release()
-            self.assertTrue(wait_for_script_end(session, timeout=60))
+            self.assertEqual((0, []), (code, watch.texts()))
+            self.assertEqual(["-i", "-k", "-u"] if nt6 else [], service_calls(session))
+            self.assertIn("Course: silent uninstall", log)
+            [private] = private_folders(session)
+            self.assertIn(f"Move {INSTALL_DIR}\\Uninstall\\setup.exe to {private}\\setup.exe: done", log)
+            self.assertIn(f"Start self-removal script {private}\\QvUninst.bat: done", log)
+            self.assertEqual("Run ended with exit code 0: done", log[-1])
+            # Everything went before the exit code.
             self.assertEqual([], product_traces(session))
+            self.assertTrue(wait_for_script_end(session, timeout=60))
+            self.assertEqual([], files_in_private_folders(session))
+
+            # Run again, as a deployment tool may: the uninstaller is gone, so
+            # the command cannot start at all.
+            result = session.run([harness.testkit("runwait"), command], timeout=60)
+            self.assertIn("start-failed=", result.stdout)
 
     def test_nt6(self):
         self.run_course("win7", nt6=True)

@@ -1,5 +1,9 @@
 #!/usr/bin/env python3
-"""A second copy of setup.exe ends at once while a first one runs."""
+"""One copy of setup.exe on the machine: a second copy ends at once with 1618
+while a first one runs, in the same session (the mutex "ZTA410_INSTALL") and
+across sessions (the same name in the global namespace, which a deployment
+running as SYSTEM in session 0 shares with a person's wizard); and a run that
+cannot take that lock does nothing and ends with a warning."""
 
 import os
 import sys
@@ -7,22 +11,73 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+import installation  # noqa: E402
+import wizard  # noqa: E402
+from uninstallation import output_of  # noqa: E402
+
+INSTALL_WIZARD_TITLE = installation.APP_NAME + " - Installation Wizard"
 
 
-class SingleInstanceTest(unittest.TestCase):
-    def test_second_copy_refused_while_first_holds_the_mutex(self):
-        with harness.WineSession(display=True) as session:
-            dist = harness.copy_distribution(session)
-            holder = session.start([harness.testkit("holdmutex"), "ZTA410_INSTALL", "30"])
-            try:
-                self.assertTrue(harness.wait_for(
-                    lambda: os.path.exists(session.host_path(r"C:\mutex-held"))))
-                code = harness.run_for_exit_code(session, f'"{dist}setup.exe" s', timeout=60)
+class SingleInstanceTest(harness.SessionTestCase):
+    session_options = dict(display=True)
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.dist = harness.copy_distribution(cls.session)
+
+    def assert_nothing_installed(self):
+        self.assertFalse(os.path.exists(self.session.host_path(installation.INSTALL_DIR)))
+        self.assertIsNone(installation.uninstall_entry(self.session))
+
+    def run_while_held(self, name, kind="mutex"):
+        """Runs `setup.exe s` in a window station nobody sees (a box would
+        only go to the log) while a probe holds an object of that name;
+        returns the exit code and the run's log."""
+        session = self.session
+        mark = session.host_path(r"C:\mutex-held")
+        if os.path.exists(mark):
+            os.remove(mark)
+        holder = session.start([harness.testkit("holdmutex"), name, "60", kind])
+        try:
+            self.assertTrue(harness.wait_for(lambda: os.path.exists(mark)))
+            return installation.logged_run(session, f'"{self.dist}setup.exe" s', timeout=60, hidden_station=True)
+        finally:
+            holder.kill()
+            holder.wait(timeout=30)
+
+    def test_mutex_of_either_namespace_keeps_a_second_copy_out(self):
+        for name in ("ZTA410_INSTALL", r"Global\ZTA410_INSTALL"):
+            with self.subTest(name=name):
+                code, log = self.run_while_held(name)
                 self.assertEqual(1618, code)
-                # The refused copy installed nothing.
-                self.assertFalse(os.path.exists(session.host_path(harness.PROGRAM_FILES + r"\ZTA470")))
-            finally:
-                holder.kill()
+                self.assertEqual("Run ended with exit code 1618: another copy of the setup is running", log[-1])
+                self.assert_nothing_installed()
+
+    def test_a_lock_that_cannot_be_taken_ends_the_run_with_a_warning(self):
+        # An object of another kind holds the global name: no mutex can be
+        # made of it, and the run does not go on unguarded.
+        code, log = self.run_while_held(r"Global\ZTA410_INSTALL", "event")
+        self.assertEqual(1603, code)
+        # Error 6, ERROR_INVALID_HANDLE; the system's words for it vary.
+        self.assertTrue(any(line.startswith(r"Create mutex Global\ZTA410_INSTALL: failed, error 6: ")
+                            for line in log), log)
+        self.assertIn('Not shown, the window station is not visible: box "Fail": The setup could not take the '
+                      "lock that keeps a second copy of it from running, so it did nothing.", log)
+        self.assert_nothing_installed()
+
+    def test_a_wizard_on_its_first_page_keeps_a_silent_install_out(self):
+        session = self.session
+        run = wizard.Wizard(session, f'"{self.dist}setup.exe"')
+        try:
+            self.assertIsNotNone(wizard.snapshot(session), "no install wizard")
+            self.assertEqual(1618, harness.run_for_exit_code(session, f'"{self.dist}setup.exe" s', timeout=60))
+            self.assert_nothing_installed()
+            self.assertEqual("closed", output_of(session, [harness.testkit("closewindow"), INSTALL_WIZARD_TITLE])
+                             .strip())
+            self.assertEqual(1602, run.exit_code())
+        finally:
+            run.end()
 
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Install with `setup.exe s`, then uninstall from the installation's own
-Uninstall folder, on Windows NT 6.x and before it: what the procedure removes
-at once, what the self-removal script removes once the uninstaller's files are
-free, and what neither may touch."""
+Uninstall folder, on Windows NT 6.x and before it: everything of the product
+goes before the uninstaller's exit code, its own files included (it waits
+while another program holds one for a moment), and nothing the user added is
+touched."""
 
 import os
 import shutil
@@ -13,9 +14,9 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 import installation  # noqa: E402
-from uninstallation import (APP_NAME, INSTALL_DIR, RUN_KEY, UNINSTALL_ROOT, HeldFile, install,  # noqa: E402
-                            product_traces, record_standins, service_calls, temp_script_path, uninstall,
-                            uninstall_from, wait_for_script_end)
+from uninstallation import (APP_NAME, INSTALL_DIR, RUN_KEY, UNINSTALL_ROOT, HeldFile,  # noqa: E402
+                            files_in_private_folders, install, product_traces, record_standins, service_calls,
+                            uninstall, uninstall_from, wait_for_script_end)
 
 
 class UninstallCourseTest(unittest.TestCase):
@@ -30,21 +31,9 @@ class UninstallCourseTest(unittest.TestCase):
         self.assertEqual(not nt6, harness.reg_query(session, RUN_KEY, APP_NAME) is not None)
         self.assertEqual(["-i"] if nt6 else [], service_calls(session))
 
-    def assert_only_left_for_the_script(self, traces, keep):
-        """Right after the procedure: the install folder, its Images folder,
-        the Uninstall folder with everything in it, the script, and whatever
-        the user keeps; no file of the application, no registry, no link."""
-        allowed = {INSTALL_DIR, INSTALL_DIR + r"\Images"}
-        allowed |= set(keep) | {kept.rsplit("\\", 1)[0] for kept in keep}
-        left = [trace for trace in traces
-                if trace not in allowed and not trace.startswith(INSTALL_DIR + r"\Uninstall")]
-        self.assertEqual([], left)
-        self.assertIn(INSTALL_DIR + r"\Uninstall\setup.exe", traces)
-        self.assertEqual([], os.listdir(self.session.host_path(INSTALL_DIR + r"\Images")))
-
     def run_course(self, winver, nt6, keep=()):
         """Install, start the application, uninstall while the uninstaller's
-        executable is still held, let go, and return what is left afterwards."""
+        executable is held for a moment, and return what is left afterwards."""
         with harness.WineSession(winver=winver, display=True) as session:
             self.session = session
             record_standins(session)
@@ -57,23 +46,22 @@ class UninstallCourseTest(unittest.TestCase):
             application = session.start([INSTALL_DIR + r"\RIDoreDizor.exe"])
             self.assertTrue(installation.wait_for_line(session, "app window ready"))
 
-            held = HeldFile(session, INSTALL_DIR + r"\Uninstall\setup.exe", 120)
+            # A virus scanner holds the uninstaller's executable for a moment:
+            # the uninstaller waits for it before it ends.
+            held = HeldFile(session, INSTALL_DIR + r"\Uninstall\setup.exe", 8)
             try:
                 self.assertEqual({"uninstall": "ran", "script": "started", "warnings": []}, uninstall(session))
                 self.assertEqual(["-i", "-k", "-u"] if nt6 else [], service_calls(session))
                 # The running application was asked to close before its files went.
                 self.assertIn("app WM_CLOSE closed", installation.standin_lines(session))
                 application.wait(timeout=30)
-                self.assert_only_left_for_the_script(product_traces(session), keep)
-
-                # While the executable is held the script keeps trying.
-                time.sleep(3)
-                self.assertTrue(os.path.exists(session.host_path(INSTALL_DIR + r"\Uninstall\setup.exe")))
-                self.assertTrue(os.path.exists(session.host_path(temp_script_path(session))))
             finally:
                 held.release()
-            self.assertTrue(wait_for_script_end(session, timeout=30))
+            # Gone before the exit code: only what the user added is left.
             left = product_traces(session)
+            self.assertEqual(sorted(set(keep) | {kept.rsplit("\\", 1)[0] for kept in keep}), sorted(left))
+            self.assertTrue(wait_for_script_end(session, timeout=30))
+            self.assertEqual([], files_in_private_folders(session))
 
             # The distribution's setup.exe is no installation's uninstaller: it
             # refuses, says why and touches nothing.

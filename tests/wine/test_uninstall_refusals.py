@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """When the uninstaller must not remove itself: after an uninstall that did
-not run (no language library, wizard cancelled), and when a path of the
-self-removal script cannot reach the command interpreter unchanged."""
+not run (no language library, wizard cancelled); and install folders whose
+names the command interpreter could not read, which go whole all the same."""
 
 import os
 import shutil
@@ -13,8 +13,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 import installation  # noqa: E402
 import wizard  # noqa: E402
-from uninstallation import (INSTALL_DIR, install, install_dir, output_of, record_standins,  # noqa: E402
-                            product_traces, temp_script_path, uninstall, wait_for_script_end)
+from uninstallation import (INSTALL_DIR, install, output_of, private_folders, record_standins,  # noqa: E402
+                            product_traces, uninstall, wait_for_script_end)
 
 WIZARD_TITLE = "Quorvel HW RAID Manager - Uninstallation Wizard"
 UNINSTALL_COMMAND = f'"{INSTALL_DIR}\\Uninstall\\setup.exe" delpkg'
@@ -41,7 +41,7 @@ class CancelledUninstallTest(unittest.TestCase):
         # Time enough for a script that should not be there to have started.
         time.sleep(2)
         self.assertEqual(installed, product_traces(session))
-        self.assertFalse(os.path.exists(session.host_path(temp_script_path(session))))
+        self.assertEqual([], private_folders(session))
 
     def test_uninstaller_stays_when_the_uninstall_did_not_run(self):
         """No language library, a wizard cancelled before its action button,
@@ -102,32 +102,21 @@ class CancelledUninstallTest(unittest.TestCase):
                 self.assert_untouched(session, installed)
 
 
-class UnrepresentablePathTest(unittest.TestCase):
-    def test_script_only_for_paths_the_interpreter_reads_unchanged(self):
+class UnusualFolderNameTest(unittest.TestCase):
+    def test_folders_the_interpreter_could_not_name_go_all_the_same(self):
+        """The uninstaller removes its own folder itself; the script names
+        only the private folder in the temporary folder. So an install folder
+        without any character of the OEM code page for its name, or one named
+        like a variable of the command interpreter, goes whole."""
         with harness.WineSession(winver="xp64", display=True) as session:
             record_standins(session)
-
-            # No character of the OEM code page stands for these two: the
-            # procedure runs, but no script, and the uninstaller stays.
-            unrepresentable = "ZTA470-\u6570\u636e"
-            install(session, unrepresentable)
-            self.assertEqual({"uninstall": "ran", "script": "none", "warnings": []},
-                             uninstall(session, unrepresentable))
-            folder = install_dir(unrepresentable)
-            left = product_traces(session, unrepresentable)
-            self.assertEqual([folder, folder + r"\Images", folder + r"\Uninstall"], left[:3])
-            self.assertTrue(all(path.startswith(folder + "\\Uninstall\\") for path in left[3:]), left)
-            self.assertIn(folder + r"\Uninstall\setup.exe", left)
-
-            # A character the code page holds, the name of a variable the
-            # command interpreter knows and blanks reach it unchanged: the
-            # script starts, and everything goes.
-            representable = "Caf\u00e9 %OS% ZTA"
-            install(session, representable)
-            self.assertEqual({"uninstall": "ran", "script": "started", "warnings": []},
-                             uninstall(session, representable))
-            self.assertTrue(wait_for_script_end(session, timeout=30))
-            self.assertEqual([], product_traces(session, representable))
+            for name in ("ZTA470-\u6570\u636e", "Caf\u00e9 %OS% ZTA"):
+                with self.subTest(name=name):
+                    install(session, name)
+                    self.assertEqual({"uninstall": "ran", "script": "started", "warnings": []},
+                                     uninstall(session, name))
+                    self.assertEqual([], product_traces(session, name))
+                    self.assertTrue(wait_for_script_end(session, timeout=30))
 
 
 if __name__ == "__main__":

@@ -14,6 +14,7 @@ import wizard
 from installation import APP_NAME, INSTALL_DIR, PROGRAMS, RUN_KEY, UNINSTALL_ROOT, record_standins  # noqa: F401
 
 SCRIPT_NAME = "QvUninst.bat"
+PRIVATE_PREFIX = "QvUninst-"
 
 
 def install_dir(folder_name="ZTA470"):
@@ -58,8 +59,9 @@ def uninstall_from(session, setup_folder, folder_name="ZTA470", script_wait=10):
     "script": "started" or "none", "warnings": [texts of its "Fail" boxes]}.
     The procedure ran when the uninstaller ended with 0 (it ends with 1603
     when it refused the configuration or could not remove everything); the
-    script started when it shows up in the temporary folder, or when it has
-    already taken the uninstaller away, within script_wait seconds of the end."""
+    self-removal started when the uninstaller's own file has left its folder
+    (moved into a private folder for the script) within script_wait seconds
+    of the end."""
     with installation.FailBoxWatch(session, "uninstallwatch") as watch:
         run = wizard.Wizard(session, f'"{setup_folder}\\setup.exe" delpkg')
         try:
@@ -74,8 +76,7 @@ def uninstall_from(session, setup_folder, folder_name="ZTA470", script_wait=10):
     if code not in (0, 1603):
         raise AssertionError(f"the uninstaller ended with {code}")
     uninstaller = session.host_path(setup_folder + "\\setup.exe")
-    started = harness.wait_for(lambda: os.path.exists(session.host_path(temp_script_path(session)))
-                               or not os.path.exists(uninstaller), timeout=script_wait, interval=0.2)
+    started = harness.wait_for(lambda: not os.path.exists(uninstaller), timeout=script_wait, interval=0.2)
     return {"uninstall": "ran" if code == 0 else "refused", "script": "started" if started else "none",
             "warnings": watch.texts()}
 
@@ -85,16 +86,30 @@ def uninstall(session, folder="ZTA470"):
     return uninstall_from(session, install_dir(folder) + r"\Uninstall", folder)
 
 
-def temp_script_path(session):
-    """The self-removal script: in the temporary folder of the user who uninstalls."""
-    return "C:\\users\\" + installation.windows_user(session) + "\\Temp\\" + SCRIPT_NAME
+def private_folders(session):
+    """The private folders uninstallers made in the temporary folder of the
+    user who uninstalls (Windows paths); each holds the moved uninstaller and
+    its self-removal script until the script has run."""
+    temp = installation.temp_folder(session)
+    host = session.host_path(temp)
+    if not os.path.isdir(host):
+        return []
+    return sorted(temp + "\\" + name for name in os.listdir(host) if name.startswith(PRIVATE_PREFIX))
+
+
+def files_in_private_folders(session):
+    """The files left in those folders, as Windows paths."""
+    return [folder + "\\" + name for folder in private_folders(session)
+            for name in sorted(os.listdir(session.host_path(folder)))]
 
 
 def wait_for_script_end(session, timeout=90):
-    """Waits until the self-removal script has deleted itself. True when it
-    did within the timeout."""
-    script = session.host_path(temp_script_path(session))
-    return bool(harness.wait_for(lambda: not os.path.exists(script), timeout=timeout, interval=0.5))
+    """Waits until every self-removal script has deleted the moved uninstaller
+    and itself. True when they did within the timeout. Under Wine the emptied
+    private folder itself stays: Wine's command interpreter keeps a script
+    open until it ends, so the script's last "rd" of its own folder finds it
+    still there (Windows closes the script between its lines)."""
+    return bool(harness.wait_for(lambda: not files_in_private_folders(session), timeout=timeout, interval=0.5))
 
 
 class HeldFile:

@@ -1,6 +1,6 @@
 // Stand-in for the managed application: owns a top-level window titled with the
 // AppName of the setup.ini beside it, closes on WM_CLOSE, and records how it
-// was started and closed.
+// was started (its arguments and its priority class) and closed.
 //   --ignore-close  handles WM_CLOSE without closing
 //   --hang-on-close stops answering messages when WM_CLOSE arrives
 #include <windows.h>
@@ -51,6 +51,27 @@ void LogFolderAtClose()
     AppendStandinLog(line.c_str());
 }
 
+// The process's priority class as a word.
+const wchar_t* PriorityClassName()
+{
+    switch (::GetPriorityClass(::GetCurrentProcess())) {
+    case IDLE_PRIORITY_CLASS:
+        return L"idle";
+    case BELOW_NORMAL_PRIORITY_CLASS:
+        return L"below normal";
+    case NORMAL_PRIORITY_CLASS:
+        return L"normal";
+    case ABOVE_NORMAL_PRIORITY_CLASS:
+        return L"above normal";
+    case HIGH_PRIORITY_CLASS:
+        return L"high";
+    case REALTIME_PRIORITY_CLASS:
+        return L"realtime";
+    default:
+        return L"unknown";
+    }
+}
+
 LRESULT CALLBACK WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -83,6 +104,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int)
     g_ignoreClose = arguments.find(L"--ignore-close") != std::wstring::npos;
     g_hangOnClose = arguments.find(L"--hang-on-close") != std::wstring::npos;
     AppendStandinLog((L"app started args=[" + arguments + L"]").c_str());
+    AppendStandinLog((std::wstring(L"app priority ") + PriorityClassName()).c_str());
 
     WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = WindowProc;

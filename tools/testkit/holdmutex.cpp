@@ -1,5 +1,8 @@
 // Test probe: holds a named mutex for a number of seconds, as a running copy of
-// the setup would, and marks C:\mutex-held once it holds it.
+// the setup would, and marks C:\mutex-held once it holds it. With "event" it
+// holds an event of that name instead: a name taken by an object of another
+// kind, of which nobody can make a mutex.
+//   holdmutex.exe NAME SECONDS [event]
 #include <windows.h>
 #include <shellapi.h>
 
@@ -12,13 +15,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
     wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
     if (argv == nullptr || argc < 3)
         return 2;
-    HANDLE mutex = ::CreateMutexW(nullptr, FALSE, argv[1]);
-    if (mutex == nullptr)
+    const bool asEvent = argc > 3 && std::wcscmp(argv[3], L"event") == 0;
+    HANDLE held = asEvent ? ::CreateEventW(nullptr, TRUE, FALSE, argv[1]) : ::CreateMutexW(nullptr, FALSE, argv[1]);
+    if (held == nullptr)
         return 1;
     FILE* mark = _wfopen(L"C:\\mutex-held", L"w");
     if (mark != nullptr)
         std::fclose(mark);
     ::Sleep(static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)) * 1000);
-    ::CloseHandle(mutex);
+    ::CloseHandle(held);
     return 0;
 }

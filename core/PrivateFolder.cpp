@@ -1,0 +1,118 @@
+#include "core/PrivateFolder.h"
+
+#include <ntsecapi.h>
+#include <sddl.h>
+
+#include <string>
+#include <vector>
+
+#include "core/PathText.h"
+#include "win/OwnedHandle.h"
+
+namespace {
+
+constexpr wchar_t kFolderPrefix[] = L"QvUninst-";
+// A name that exists already is as good as a planted one: another is drawn.
+// Sixteen draws of 64 random bits that all meet an existing name mean
+// something keeps making them, and the run does without the folder.
+constexpr int kNameAttempts = 16;
+constexpr size_t kRandomBytes = 8;
+
+// A fresh name: the prefix and 16 hexadecimal digits from the system's
+// cryptographic random source.
+bool DrawFolderName(wchar_t (&name)[32])
+{
+    unsigned char bytes[kRandomBytes] = {};
+    if (!RtlGenRandom(bytes, sizeof(bytes)))
+        return false;
+    const wchar_t digits[] = L"0123456789abcdef";
+    wchar_t hex[2 * kRandomBytes + 1] = {};
+    for (size_t i = 0; i < kRandomBytes; ++i) {
+        hex[2 * i] = digits[bytes[i] >> 4];
+        hex[2 * i + 1] = digits[bytes[i] & 0x0F];
+    }
+    return ComposeText(name, {kFolderPrefix, hex});
+}
+
+// The text of the running account's SID (S-1-5-18 for SYSTEM).
+bool RunningAccountSid(std::wstring& sidText)
+{
+    HANDLE tokenHandle = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &tokenHandle))
+        return false;
+    const win::KernelObject token(tokenHandle);
+    DWORD size = 0;
+    ::GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
+    if (size == 0)
+        return false;
+    // Room for the record and the SID after it, aligned for its pointer.
+    std::vector<ULONGLONG> buffer((size + sizeof(ULONGLONG) - 1) / sizeof(ULONGLONG));
+    if (!::GetTokenInformation(token.Get(), TokenUser, buffer.data(), size, &size))
+        return false;
+    wchar_t* text = nullptr;
+    if (!::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text))
+        return false;
+    const win::LocalMemory owned(text);
+    sidText = text;
+    return true;
+}
+
+}  // namespace
+
+bool MakePrivateFolderSecurity(win::LocalMemory& descriptor)
+{
+    std::wstring sid;
+    if (!RunningAccountSid(sid))
+        return false;
+    const std::wstring sddl = L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;" + sid + L")";
+    PSECURITY_DESCRIPTOR made = nullptr;
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &made, nullptr))
+        return false;
+    descriptor.Reset(made);
+    return true;
+}
+
+bool MakePrivateTempFolder(CRunLog& log, wchar_t (&folder)[MAX_PATH])
+{
+    folder[0] = L'\0';
+    wchar_t tempDir[MAX_PATH] = {};
+    const DWORD length = ::GetTempPathW(MAX_PATH, tempDir);
+    if (length == 0 || length >= MAX_PATH) {
+        log.Line(L"Make private folder: the temporary folder cannot be named");
+        return false;
+    }
+    win::LocalMemory descriptor;
+    if (!MakePrivateFolderSecurity(descriptor)) {
+        log.Result(L"Make private folder: permissions for it", ::GetLastError());
+        return false;
+    }
+    SECURITY_ATTRIBUTES security = {};
+    security.nLength = sizeof(security);
+    security.lpSecurityDescriptor = descriptor.Get();
+    security.bInheritHandle = FALSE;
+
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        wchar_t name[32] = {};
+        wchar_t path[MAX_PATH] = {};
+        if (!DrawFolderName(name)) {
+            log.Line(L"Make private folder: no random name from the system");
+            return false;
+        }
+        if (!ComposeText(path, {tempDir, name})) {
+            log.Line(std::wstring(L"Make private folder in ") + tempDir + L": the path is too long");
+            return false;
+        }
+        // CreateDirectoryW fails on any existing file or folder of that name,
+        // so the folder made here is always a new one.
+        if (::CreateDirectoryW(path, &security)) {
+            log.Result(std::wstring(L"Make private folder ") + path, ERROR_SUCCESS);
+            ComposeText(folder, {path});
+            return true;
+        }
+        const DWORD error = ::GetLastError();
+        log.Result(std::wstring(L"Make private folder ") + path, error);
+        if (error != ERROR_ALREADY_EXISTS)
+            return false;
+    }
+    return false;
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <windows.h>
+
+#include "core/RunLog.h"
+#include "win/OwnedHandle.h"
+
+// A folder in the temporary folder that no other account can have prepared or
+// can write into. As SYSTEM the temporary folder is C:\Windows\Temp, where
+// every user may create files and folders and whose permissions let them into
+// new sub-folders; so the folder gets a fresh name nobody can know in advance
+// (random, and its creation fails when anything of that name exists, in which
+// case another name is tried) and permissions of its own: full access for
+// SYSTEM, the Administrators and the account that runs the setup, nothing
+// inherited. True with its path, without a final backslash, in folder; the
+// log has the folder made or why none was.
+bool MakePrivateTempFolder(CRunLog& log, wchar_t (&folder)[MAX_PATH]);
+
+// The private folder's permissions as a security descriptor: full access for
+// SYSTEM, the Administrators and the running account, for the folder and what
+// is made in it, protected from inheriting the temporary folder's.
+bool MakePrivateFolderSecurity(win::LocalMemory& descriptor);

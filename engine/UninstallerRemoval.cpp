@@ -1,0 +1,167 @@
+#include "engine/UninstallerRemoval.h"
+
+#include <string>
+
+#include "core/FileOperations.h"
+#include "core/PathText.h"
+#include "core/PrivateFolder.h"
+#include "engine/FailWarning.h"
+#include "engine/SelfRemovalBatch.h"
+#include "engine/InstallationContents.h"
+#include "engine/WarningTexts.h"
+
+namespace {
+
+// A virus scanner or an indexer may hold a file for a moment after the
+// uninstall has closed it; this long the uninstaller keeps trying, once every
+// pause, before it gives up on a file.
+constexpr DWORD kHeldFileWaitMilliseconds = 30000;
+constexpr DWORD kRetryPauseMilliseconds = 200;
+
+// One deadline for all of the uninstaller's files, so that the run's end is
+// held up by that much at most, however many of them are held.
+class CRetryDeadline {
+public:
+    CRetryDeadline() : m_nStart(::GetTickCount()) {}
+    // Pauses before the next try; false once the time is up.
+    bool PauseForNextTry() const
+    {
+        if (::GetTickCount() - m_nStart >= kHeldFileWaitMilliseconds)
+            return false;
+        ::Sleep(kRetryPauseMilliseconds);
+        return true;
+    }
+
+private:
+    DWORD m_nStart;
+};
+
+// The answers of a file another program has open without sharing its
+// deletion, or is deleting itself at that moment.
+bool IsHeld(DWORD error)
+{
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
+}
+
+// Deletes a file, retrying while another program holds it. The log has the
+// last try only.
+bool DeleteRetrying(CRunLog& log, const wchar_t* path, const CRetryDeadline& deadline)
+{
+    DWORD error = ERROR_SUCCESS;
+    bool deleted = RemoveFile(path, error);
+    while (!deleted && IsHeld(error) && deadline.PauseForNextTry())
+        deleted = RemoveFile(path, error);
+    const std::wstring step = std::wstring(L"Delete ") + path;
+    if (deleted && error != ERROR_SUCCESS)
+        log.Line(step + L": not there");
+    else
+        log.Result(step, deleted ? ERROR_SUCCESS : error);
+    return deleted;
+}
+
+// Renames a file (never over another, never by copying), retrying while
+// another program holds it. ERROR_SUCCESS or the last try's error.
+DWORD MoveRetrying(CRunLog& log, const wchar_t* from, const wchar_t* to, const CRetryDeadline& deadline)
+{
+    DWORD error = ERROR_SUCCESS;
+    while (!::MoveFileExW(from, to, 0)) {
+        error = ::GetLastError();
+        if (!IsHeld(error) || !deadline.PauseForNextTry())
+            break;
+    }
+    log.Result(std::wstring(L"Move ") + from + L" to " + to, error);
+    return error;
+}
+
+// The last part of a path, after its last backslash.
+const wchar_t* LastPart(const wchar_t* path)
+{
+    const wchar_t* last = path;
+    for (const wchar_t* c = path; *c != L'\0'; ++c) {
+        if (*c == L'\\')
+            last = c + 1;
+    }
+    return last;
+}
+
+// The working folder of this process is let go: a folder that is some
+// process's working folder cannot be removed, and a deployment tool may have
+// started the uninstaller in its own folder.
+void LeaveWorkingFolder(CRunLog& log)
+{
+    wchar_t systemDir[MAX_PATH] = {};
+    const UINT length = ::GetSystemDirectoryW(systemDir, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH || !::SetCurrentDirectoryW(systemDir))
+        log.Result(L"Leave the working folder for the system folder", ::GetLastError());
+}
+
+}  // namespace
+
+bool RemoveOwnUninstaller(const CRunState& run)
+{
+    CRunLog& log = run.Log();
+    const wchar_t* installDir = run.Config().szInstallDir;
+    wchar_t uninstallDir[MAX_PATH] = {};
+    wchar_t imagesDir[MAX_PATH] = {};
+    wchar_t uninstaller[MAX_PATH] = {};
+    // The uninstall has checked that these fit and that this program runs as
+    // {install}\Uninstall\setup.exe.
+    if (!ComposeText(uninstallDir, {installDir, L"\\Uninstall"}) ||
+        !ComposeText(imagesDir, {installDir, L"\\Images"}) ||
+        !ComposeText(uninstaller, {uninstallDir, L"\\", kUninstallerFileName}))
+        return false;
+    LeaveWorkingFolder(log);
+
+    const CRetryDeadline deadline;
+    for (const std::wstring& name : UninstallFolderFiles()) {
+        if (name == kUninstallerFileName)
+            continue;  // the running program is moved aside below
+        wchar_t path[MAX_PATH] = {};
+        if (!ComposeText(path, {uninstallDir, L"\\", name.c_str()}))
+            continue;  // a path that does not fit names nothing the install placed
+        if (!DeleteRetrying(log, path, deadline)) {
+            ShowFailWarning(run, {kUninstallerKeptBefore, path, kUninstallerKeptAfter});
+            return false;
+        }
+    }
+
+    wchar_t privateDir[MAX_PATH] = {};
+    if (!MakePrivateTempFolder(log, privateDir)) {
+        ShowFailWarning(run, {kUninstallerKeptBefore, uninstaller, kUninstallerKeptAfter});
+        return false;
+    }
+    SelfRemovalPlan plan;
+    plan.privateDir = privateDir;
+    plan.programFile = std::wstring(privateDir) + L"\\" + kUninstallerFileName;
+    DWORD moved = MoveRetrying(log, uninstaller, plan.programFile.c_str(), deadline);
+    if (moved == ERROR_NOT_SAME_DEVICE) {
+        // A rename cannot leave the volume. A fresh name in the Uninstall
+        // folder (the private folder's own) is one no install ever writes, so
+        // the script deleting it by that name cannot hit a later install's file.
+        plan.programFile = std::wstring(uninstallDir) + L"\\" + LastPart(privateDir) + L".exe";
+        plan.foldersWhenEmpty = {uninstallDir, imagesDir, installDir};
+        moved = MoveRetrying(log, uninstaller, plan.programFile.c_str(), deadline);
+    }
+    if (moved != ERROR_SUCCESS) {
+        RemoveEmptyFolder(log, privateDir);
+        ShowFailWarning(run, {kUninstallerKeptBefore, uninstaller, kUninstallerKeptAfter});
+        return false;
+    }
+    // What stays in a folder (a file the user or the application made) keeps it.
+    RemoveEmptyFolder(log, uninstallDir);
+    RemoveEmptyFolder(log, imagesDir);
+    RemoveEmptyFolder(log, installDir);
+
+    if (StartSelfRemovalScript(log, plan))
+        return true;
+    // Without the script the moved file and its folder go at the next restart
+    // at the latest; both are this run's own, with names no one else uses.
+    const bool marked = ::MoveFileExW(plan.programFile.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) &&
+                        ::MoveFileExW(privateDir, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    log.Result(std::wstring(L"Delete at the next restart ") + plan.programFile + L" and " + privateDir,
+               marked ? ERROR_SUCCESS : ::GetLastError());
+    if (plan.foldersWhenEmpty.empty())
+        return true;  // the installation is gone; only the private folder waits
+    ShowFailWarning(run, {kUninstallerKeptBefore, plan.programFile.c_str(), kUninstallerKeptAfter});
+    return false;
+}
