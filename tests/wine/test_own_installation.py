@@ -194,7 +194,9 @@ class OwnInstallationTest(harness.SessionTestCase):
         finally:
             application.kill()
             application.wait(timeout=30)
-        # Once Wine has let go of the ended program's file, the uninstall
+            # The Windows process itself, should the kill have reached only Wine's launcher.
+            session.run(["taskkill", "/f", "/im", "RIDoreDizor.exe"], timeout=60)
+        # Once the program has ended and let go of its file, the uninstall
         # runs again and removes everything.
         for _attempt in range(5):
             result = un.uninstall_from(session, OUR_UNINSTALL)
