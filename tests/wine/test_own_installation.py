@@ -9,6 +9,7 @@ files, links, entry and window included."""
 import os
 import shutil
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -193,7 +194,15 @@ class OwnInstallationTest(harness.SessionTestCase):
         finally:
             application.kill()
             application.wait(timeout=30)
-        result = un.uninstall_from(session, OUR_UNINSTALL)
+            # The Windows process itself, should the kill have reached only Wine's launcher.
+            session.run(["taskkill", "/f", "/im", "RIDoreDizor.exe"], timeout=60)
+        # Once the program has ended and let go of its file, the uninstall
+        # runs again and removes everything.
+        for _attempt in range(5):
+            result = un.uninstall_from(session, OUR_UNINSTALL)
+            if result["uninstall"] == "ran":
+                break
+            time.sleep(3)
         self.assertEqual({"uninstall": "ran", "script": "started", "warnings": []}, result)
         self.assertTrue(un.wait_for_script_end(session, timeout=60))
         self.assertEqual([], un.product_traces(session))
