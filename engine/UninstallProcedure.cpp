@@ -203,10 +203,10 @@ bool RunUninstall(const CRunState& run)
     const bool recorded = ReadOwnInstallRecord(installDir, run.Log(), record);
 
     if (run.Platform().bIsNT6) {
-        if (transaction.NoteServiceDown(installDir))
-            TakeDownService(run, installDir);
-        else
+        if (!transaction.NoteServiceDown(installDir))
             transaction.Fail(std::wstring(kJournalFailedBefore) + journal + kJournalFailedAfter);
+        else if (!TakeDownService(run, installDir))
+            transaction.Fail(kFailStopService);
     }
     CloseInstalledApplication(config.szAppName, application, run.Log());
 
