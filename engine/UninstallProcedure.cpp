@@ -232,10 +232,16 @@ bool RunUninstall(const CRunState& run)
         if (!PathExists(group.c_str()))
             continue;
         const DWORD error = run.Machine().RemoveFolder(group.c_str());
-        if (error == ERROR_DIR_NOT_EMPTY)
+        if (error == ERROR_DIR_NOT_EMPTY) {
             run.Log().Line(L"Remove folder " + group + L": kept, it holds other files");
-        else
+        } else if (error != ERROR_SUCCESS && run.Machine().DeleteFileAtRestart(group.c_str()) == ERROR_SUCCESS) {
+            // Past the commit nothing runs again to remove it; the system
+            // removes a folder marked so at its next start, if it is still empty.
+            run.Log().Line(L"Remove folder " + group + L": failed, " + CRunLog::ErrorText(error) +
+                           L"; it goes at the next restart");
+        } else {
             run.Log().Result(L"Remove folder " + group, error);
+        }
     }
     return true;
 }
