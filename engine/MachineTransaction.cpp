@@ -518,10 +518,12 @@ TransactionResult CMachineTransaction::Commit()
     bool finished = true;
     for (const Step& step : m_steps)
         finished &= FinishStep(step);
-    if (finished)
-        DeleteJournal();
-    m_run.Log().Line(finished ? L"Committed: every change is final"
-                              : L"Committed; what could not be cleaned up is named above");
+    // A committed journal that stays is finished by the next run.
+    if (finished && DeleteJournal())
+        m_run.Log().Line(L"Committed: every change is final");
+    else
+        m_run.Log().Line(std::wstring(L"Committed; what could not be cleaned up is named above, and the journal ") +
+                         m_szJournal + L" stays for the next run to finish it");
     return result;
 }
 
