@@ -160,9 +160,10 @@ class Course:
     """One course of the sweep: its saved starting machine, its command, and
     what one whole run of it does."""
 
-    def __init__(self, name, command):
+    def __init__(self, name, command, leaves_script=False):
         self.name = name
         self.command = command
+        self.leaves_script = leaves_script  # a whole run ends with the self-removal script running
         self.store = None
         self.before = None       # the snapshot before a run
         self.whole = None        # the snapshot after a whole run
@@ -203,13 +204,13 @@ def prepare(prefix, course, work):
     course.store = os.path.join(work["root"], "store-" + course.name.replace(" ", "-"))
     prefix.save(course.store)
     prefix.restore(course.store)
-    course.before = prefix.snapshot()
+    course.before = prefix.snapshot(settle=False)
     prefix.restore(course.store)
     code, lines = prefix.run(course.command)
     if code != 0:
         raise AssertionError(f"{course.name}: the whole run ended with {code}: {lines}")
     course.operations = parse_operations(lines)
-    course.whole = prefix.snapshot()
+    course.whole = prefix.snapshot(settle=course.leaves_script)
 
 
 def differences_from_whole(course, snapshot):
@@ -233,15 +234,20 @@ def check_fault(prefix, course, number, fault, error):
     if not any(f"error {error}" in line and "failed" in line for line in after):
         problems.append(f"no log line says a step failed with error {error}")
     if any(line.startswith("Committed") for line in lines):
-        # Past the commit point nothing is undone: the run is a success, and
-        # a file it could not delete goes when the system starts next.
+        # Past the commit point nothing is undone: the run is a success. A
+        # file it could not delete goes when the system starts next; what
+        # else it could not clean up, the next run finishes.
         if code != 0:
             problems.append(f"exit {code} after the commit")
-        at_restart = [line.split(": failed,")[0][len("Delete "):] for line in after
-                      if line.startswith("Delete ") and line.endswith("it goes at the next restart")]
-        problems.extend(difference for difference in differences_from_whole(course, prefix.snapshot())
-                        if not any(difference.startswith(path + ":") for path in at_restart))
-        return f"{fault}: after the commit, exit {code}", problems
+        at_restart = [match.group(1) for match in
+                      (re.match(r"^(?:Delete|Remove folder) (.*?): failed, .*it goes at the next restart$", line)
+                       for line in after) if match]
+        left = [difference for difference in differences_from_whole(course, prefix.snapshot(course.leaves_script))
+                if not any(difference.startswith(path + ":") for path in at_restart)]
+        if left and any(line.endswith("stays for the next run to finish it") for line in after):
+            return f"{fault}: after the commit, exit {code}; the next run finished it", \
+                problems + check_rerun(prefix, course)
+        return f"{fault}: after the commit, exit {code}", problems + left
     if code != FAILED_EXIT_CODE:
         problems.append(f"exit {code}")
     if not any(line.startswith(WARNING_LINE) for line in after):
@@ -255,7 +261,7 @@ def check_rerun(prefix, course):
     whole run."""
     code, _lines = prefix.run(course.command)
     problems = [] if code == 0 else [f"the next run ended with {code}"]
-    return problems + differences_from_whole(course, prefix.snapshot())
+    return problems + differences_from_whole(course, prefix.snapshot(course.leaves_script))
 
 
 def check_kill(prefix, course, number):
@@ -263,7 +269,7 @@ def check_kill(prefix, course, number):
     code, _lines = prefix.run(course.command, number, "kill")
     problems = [] if code == inst.KILLED_EXIT_CODE else [f"not ended at the operation: exit {code}"]
     problems.extend(check_rerun(prefix, course))
-    return "kill: the next run converged" if not problems else "kill", problems
+    return "kill: the next run converged" if not problems else "kill: see below", problems
 
 
 def sample_numbers(operations):
@@ -282,7 +288,7 @@ def build_courses():
     return [
         Course("fresh install", r'"C:\dist\setup.exe" s'),
         Course("upgrade", r'"C:\dist\setup.exe" s'),
-        Course("uninstall", f'"{UNINSTALLER}" SilentDel'),
+        Course("uninstall", f'"{UNINSTALLER}" SilentDel', leaves_script=True),
     ]
 
 
@@ -313,22 +319,33 @@ def sweep(whole, workers, course_names=None, out=sys.stdout):
             print(f"prepared in {time.time() - started:.0f} s: " +
                   ", ".join(f"{course.name} {len(course.operations)} operations" for course in courses),
                   file=out, flush=True)
-            jobs = []
-            for course in courses:
-                numbers = range(1, len(course.operations) + 1) if whole else sample_numbers(course.operations)
-                for number in numbers:
+            # The courses take turns, so that a sweep cut short has seen each.
+            numbers = {course.name: list(range(1, len(course.operations) + 1)) if whole
+                       else sample_numbers(course.operations) for course in courses}
+            jobs = {}
+            for turn in range(max(len(listed) for listed in numbers.values())):
+                for course in courses:
+                    if turn >= len(numbers[course.name]):
+                        continue
+                    number = numbers[course.name][turn]
                     fault, error = ERRORS[(number - 1) % len(ERRORS)]
-                    jobs.append((course, number, pool.submit(with_prefix, check_fault, course, number, fault, error)))
-                    jobs.append((course, number, pool.submit(with_prefix, check_kill, course, number)))
+                    jobs[pool.submit(with_prefix, check_fault, course, number, fault, error)] = (course, number, fault)
+                    jobs[pool.submit(with_prefix, check_kill, course, number)] = (course, number, "kill")
             rows = []
-            for course, number, job in jobs:
+            for job in concurrent.futures.as_completed(jobs):
+                course, number, kind = jobs[job]
                 try:
                     outcome, problems = job.result()
                 except Exception as failure:  # a run that could not be had is a finding too
-                    outcome, problems = "error", [f"{type(failure).__name__}: {failure}"]
+                    outcome, problems = f"{kind}: error", [f"{type(failure).__name__}: {failure}"]
                 row = (course.name, number, course.operations[number - 1], outcome, problems)
                 print_row(row, out)
                 rows.append(row)
+        order = [course.name for course in courses]
+        rows.sort(key=lambda row: (order.index(row[0]), row[1], row[3].startswith("kill")))
+        print("\nthe table:", file=out)
+        for row in rows:
+            print_row(row, out)
         print_summary(courses, rows, time.time() - started, out)
         return rows
     finally:
