@@ -20,13 +20,26 @@ CSetupDlg::CSetupDlg(const CRunState& run, CUninstallCourse* uninstall, HWND par
       m_szTitle(),
       m_pUninstall(uninstall),
       m_bUninstall(uninstall != nullptr),
-      m_bInstallDone(false),
       m_hIcon(::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_SETUP)))
 {
 }
 
 // The icon came from LoadIcon: a shared icon, never destroyed.
 CSetupDlg::~CSetupDlg() = default;
+
+WorkOutcome CSetupDlg::Outcome() const
+{
+    switch (m_phase) {
+    case Phase::Ready:
+        return WorkOutcome::NotStarted;
+    case Phase::Succeeded:
+        return WorkOutcome::Succeeded;
+    case Phase::Working:  // the end was never reported: it counts as failed
+    case Phase::Failed:
+        break;
+    }
+    return WorkOutcome::Failed;
+}
 
 void CSetupDlg::DoDataExchange()
 {
@@ -192,9 +205,9 @@ void CSetupDlg::LayoutControls()
 void CSetupDlg::OnOK()
 {
     // While the work runs nothing ends the wizard (Enter included).
-    if (m_bWorking)
+    if (m_phase == Phase::Working)
         return;
-    if (m_bInstallDone)
+    if (!m_bUninstall && m_phase == Phase::Succeeded)
         m_bLaunchRequested = m_chkLaunch.GetCheck() == BST_CHECKED;
     win::Dialog::OnOK();
 }
@@ -203,7 +216,7 @@ void CSetupDlg::OnCancel()
 {
     // While the work runs nothing ends the wizard (Escape and Alt+F4
     // included): the process would end in the middle of the work.
-    if (m_bWorking)
+    if (m_phase == Phase::Working)
         return;
     win::Dialog::OnCancel();
 }

@@ -38,7 +38,7 @@ public:
     CSetupDlg(const CRunState& run, CUninstallCourse* uninstall, HWND parent);
     ~CSetupDlg() override;
 
-    WorkOutcome Outcome() const { return m_outcome; }
+    WorkOutcome Outcome() const;
     // Finish was pressed after a successful install with the launch box ticked.
     bool LaunchRequested() const { return m_bLaunchRequested; }
 
@@ -82,7 +82,6 @@ private:
     wchar_t m_szTitle[MAX_PATH];
     CUninstallCourse* m_pUninstall;
     bool m_bUninstall;
-    bool m_bInstallDone;
     CBmpBtnCtrl m_chkLaunch;
     CBmpBtnCtrl m_btnClose;
     CSkinLabel m_lblTitle;
@@ -94,12 +93,12 @@ private:
     CBmpBtnCtrl m_btnAction;
     HICON m_hIcon;
 
-    // A worker has been started: a second press of the action button starts none.
-    bool m_bWorkerStarted = false;
-    // The work runs (from the press or the begin report to the end report):
-    // nothing may end the wizard meanwhile.
-    bool m_bWorking = false;
-    WorkOutcome m_outcome = WorkOutcome::NotStarted;
+    // Where the wizard stands. Ready until the action button starts the
+    // worker; Working until the worker reports its end (a second press starts
+    // no worker, and nothing may end the wizard meanwhile); then Succeeded or
+    // Failed as the worker reported.
+    enum class Phase { Ready, Working, Succeeded, Failed };
+    Phase m_phase = Phase::Ready;
     bool m_bLaunchRequested = false;
     // What the worker works on; it lives as long as the wizard, which cannot
     // end while the work runs.

@@ -22,7 +22,7 @@ void CSetupDlg::OnAction()
 {
     // One worker per wizard: a press before the begin message has disabled
     // the button, or Enter on the hidden button afterwards, starts none.
-    if (m_bWorkerStarted)
+    if (m_phase != Phase::Ready)
         return;
     m_btnAction.EnableWindow(FALSE);
     m_workerInput.pRun = &m_run;
@@ -32,10 +32,8 @@ void CSetupDlg::OnAction()
         m_btnAction.EnableWindow(TRUE);  // still ready: the user may try again
         return;
     }
-    m_bWorkerStarted = true;
-    m_bWorking = true;
     // Until the worker reports success, the work counts as failed.
-    m_outcome = WorkOutcome::Failed;
+    m_phase = Phase::Working;
 }
 
 void CSetupDlg::OnSetupProgress(WPARAM wParam, LPARAM lParam)
@@ -56,8 +54,7 @@ void CSetupDlg::OnSetupProgress(WPARAM wParam, LPARAM lParam)
                      code == PROGRESS_INSTALL_FAILED ? IDS_INSTALL_FAILED_HEAD : IDS_REMOVE_FAILED_HEAD);
         SetLabelText(m_lblBody, IDS_FINISHED_BODY);
         ShowFinishButtons();
-        m_bWorking = false;
-        m_outcome = WorkOutcome::Failed;
+        m_phase = Phase::Failed;
         break;
     default:
         break;  // no other code means anything
@@ -66,7 +63,7 @@ void CSetupDlg::OnSetupProgress(WPARAM wParam, LPARAM lParam)
 
 void CSetupDlg::ShowWorkBegun(BYTE code)
 {
-    m_bWorking = true;
+    m_phase = Phase::Working;
     m_progress.SetRange(0, kProgressRangeEnd);
     m_progress.SetStep(kProgressStep);
     m_progress.SetPos(0);
@@ -93,7 +90,6 @@ void CSetupDlg::ShowWorkEnded(BYTE code, bool succeeded)
     if (succeeded) {
         m_progress.SetPos(kProgressRangeEnd);
         if (install) {
-            m_bInstallDone = true;
             m_progress.ShowWindow(SW_HIDE);
             m_chkLaunch.ShowWindow(SW_SHOW);
             m_chkLaunch.SetCheck(BST_CHECKED);
@@ -109,8 +105,7 @@ void CSetupDlg::ShowWorkEnded(BYTE code, bool succeeded)
     SetLabelText(m_lblBody, IDS_FINISHED_BODY);
     ShowFinishButtons();
 
-    m_bWorking = false;
-    m_outcome = succeeded ? WorkOutcome::Succeeded : WorkOutcome::Failed;
+    m_phase = succeeded ? Phase::Succeeded : Phase::Failed;
 }
 
 void CSetupDlg::ShowFinishButtons()

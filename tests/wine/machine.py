@@ -24,8 +24,7 @@ def files_below(session, folder):
     root = session.host_path(folder)
     found = {}
     if os.path.isfile(root):
-        with open(root, "rb") as data:
-            return {folder: hashlib.sha256(data.read()).hexdigest()}
+        return {folder: file_digest(root)}
     if not os.path.isdir(root):
         return found
     found[folder] = "folder"
@@ -35,9 +34,18 @@ def files_below(session, folder):
         for name in folders:
             found[prefix + "\\" + name] = "folder"
         for name in files:
-            with open(os.path.join(parent, name), "rb") as data:
-                found[prefix + "\\" + name] = hashlib.sha256(data.read()).hexdigest()
+            found[prefix + "\\" + name] = file_digest(os.path.join(parent, name))
     return found
+
+
+def file_digest(host_path):
+    """The sha256 of a file's bytes; for a link only "link": a link saved
+    again holds the target's new times, and links are compared by what
+    they point to."""
+    if host_path.lower().endswith(".lnk"):
+        return "link"
+    with open(host_path, "rb") as data:
+        return hashlib.sha256(data.read()).hexdigest()
 
 
 def service_state(session):
