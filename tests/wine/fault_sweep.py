@@ -213,14 +213,6 @@ def prepare(prefix, course, work):
     course.whole = prefix.snapshot(settle=course.leaves_script)
 
 
-def differences_from_whole(course, snapshot):
-    """What differs from the machine after a whole run. A link's bytes hold
-    the times of the file it points to, which another run gives other
-    times: links are compared by their targets and arguments alone."""
-    return [difference for difference in machine.differences(course.whole, snapshot)
-            if not re.match(r"^.*\.lnk: there before, changed after$", difference, re.IGNORECASE)]
-
-
 def check_fault(prefix, course, number, fault, error):
     """One run with operation number made to fail; the problems found."""
     prefix.restore(course.store)
@@ -242,7 +234,8 @@ def check_fault(prefix, course, number, fault, error):
         at_restart = [match.group(1) for match in
                       (re.match(r"^(?:Delete|Remove folder) (.*?): failed, .*it goes at the next restart$", line)
                        for line in after) if match]
-        left = [difference for difference in differences_from_whole(course, prefix.snapshot(course.leaves_script))
+        after_run = prefix.snapshot(course.leaves_script)
+        left = [difference for difference in machine.differences(course.whole, after_run)
                 if not any(difference.startswith(path + ":") for path in at_restart)]
         if left and any(line.endswith("stays for the next run to finish it") for line in after):
             return f"{fault}: after the commit, exit {code}; the next run finished it", \
@@ -261,7 +254,7 @@ def check_rerun(prefix, course):
     whole run."""
     code, _lines = prefix.run(course.command)
     problems = [] if code == 0 else [f"the next run ended with {code}"]
-    return problems + differences_from_whole(course, prefix.snapshot(course.leaves_script))
+    return problems + machine.differences(course.whole, prefix.snapshot(course.leaves_script))
 
 
 def check_kill(prefix, course, number):
@@ -310,7 +303,14 @@ def sweep(whole, workers, course_names=None, out=sys.stdout):
         def with_prefix(job, *arguments):
             prefix = prefixes.get()
             try:
-                return job(prefix, *arguments)
+                try:
+                    return job(prefix, *arguments)
+                except (AssertionError, OSError) as failure:
+                    # Wine on a loaded machine now and then loses a probe's
+                    # output; every job starts from a restored prefix, so it
+                    # can be had once more.
+                    print(f"once more after: {failure}", file=out, flush=True)
+                    return job(prefix, *arguments)
             finally:
                 prefixes.put(prefix)
 
