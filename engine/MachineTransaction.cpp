@@ -1,9 +1,11 @@
 #include "engine/MachineTransaction.h"
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "core/FileOperations.h"
+#include "core/PathIdentity.h"
 #include "core/PathText.h"
 #include "engine/HelperProcesses.h"
 #include "engine/Shortcuts.h"
@@ -65,8 +67,10 @@ bool IsMissing(DWORD error)
 
 }  // namespace
 
-CMachineTransaction::CMachineTransaction(const CRunState& run, const wchar_t* installDir) : m_run(run), m_szJournal()
+CMachineTransaction::CMachineTransaction(const CRunState& run, const wchar_t* installDir)
+    : m_run(run), m_szInstallDir(), m_szJournal()
 {
+    ComposeText(m_szInstallDir, {installDir});
     // A journal path that does not fit leaves it empty: Begin then fails.
     ComposeText(m_szJournal, {installDir, kJournalSuffix});
 }
@@ -474,8 +478,33 @@ bool CMachineTransaction::FinishStep(const Step& step)
         m_run.Log().Line(std::wstring(L"Delete ") + leftover + L": failed, " + CRunLog::ErrorText(error) +
                          (scheduled == ERROR_SUCCESS ? L"; it goes at the next restart" : L""));
         finished &= scheduled == ERROR_SUCCESS;
+        if (scheduled == ERROR_SUCCESS)
+            RemoveFoldersAtRestart(leftover);
     }
     return finished;
+}
+
+void CMachineTransaction::RemoveFoldersAtRestart(const wchar_t* leftover)
+{
+    // The folders around a file that goes at the next restart, up to the
+    // install folder, go after it, each only if it is empty then: an
+    // uninstall would otherwise leave them for ever, emptied by the restart.
+    wchar_t folder[MAX_PATH];
+    if (!IsPathInFolder(leftover, m_szInstallDir) || !ComposeText(folder, {leftover}))
+        return;
+    for (wchar_t* slash = std::wcsrchr(folder, L'\\'); slash != nullptr; slash = std::wcsrchr(folder, L'\\')) {
+        *slash = L'\0';
+        const bool isInstallDir = IsSamePath(folder, m_szInstallDir);
+        if (!isInstallDir && !IsPathInFolder(folder, m_szInstallDir))
+            return;
+        const DWORD scheduled = m_run.Machine().DeleteFileAtRestart(folder);
+        if (scheduled == ERROR_SUCCESS)
+            m_run.Log().Line(std::wstring(L"Folder ") + folder + L": once empty, it goes at the next restart");
+        else
+            m_run.Log().Result(std::wstring(L"Mark folder ") + folder + L" to go at the next restart", scheduled);
+        if (isInstallDir)
+            return;
+    }
 }
 
 bool CMachineTransaction::RollBackSteps(const std::vector<Step>& steps, size_t& undone)

@@ -232,7 +232,7 @@ def check_fault(prefix, course, number, fault, error):
         if code != 0:
             problems.append(f"exit {code} after the commit")
         at_restart = [match.group(1) for match in
-                      (re.match(r"^(?:Delete|Remove folder) (.*?): failed, .*it goes at the next restart$", line)
+                      (re.match(r"^(?:Delete|Remove folder|Folder) (.*?): .*it goes at the next restart", line)
                        for line in after) if match]
         after_run = prefix.snapshot(course.leaves_script)
         left = [difference for difference in machine.differences(course.whole, after_run)
