@@ -152,6 +152,27 @@ TEST_F(InstallRegistryTest, Wow64BranchLandsInThe32BitView)
     EXPECT_EQ(L"<missing>", ReadText(kNativePrefix + L"Run", m_config.szAppName));
 }
 
+// Deletes a folder with everything below it.
+void RemoveTree(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW found = {};
+    HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            const std::wstring path = folder + L"\\" + name;
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+                RemoveTree(path);
+            else
+                ::DeleteFileW(path.c_str());
+        } while (::FindNextFileW(search, &found));
+        ::FindClose(search);
+    }
+    ::RemoveDirectoryW(folder.c_str());
+}
+
 // Fails one chosen operation with a chosen error.
 class FailAt : public IOperationFaults {
 public:
@@ -173,12 +194,13 @@ TEST_F(InstallRegistryTest, AFailureAtAnyOperationLeavesNothing)
     ASSERT_TRUE(InstallFilesAndRegistryOn(native));
     const unsigned operations = m_nOperations;
     ASSERT_GT(operations, 10u);
-    // Back to a machine without the installation, by its own uninstall's
-    // effect on what the test reads: the folder, the entry and the Run value.
-    for (unsigned failing = 1; failing <= operations; ++failing) {
+    // Back to a machine without the installation before each run: the
+    // folder, the entry and the Run value. A spread of the operations, the
+    // last ones (the entry) among them; the whole sweep belongs to the
+    // whole-program tests.
+    for (unsigned failing = 1; failing <= operations; failing += failing + 4 < operations ? 4 : 1) {
         SCOPED_TRACE(failing);
-        std::wstring command = L"cmd /c rd /s /q \"" + m_installDir + L"\"";
-        _wsystem(command.c_str());
+        RemoveTree(m_installDir);
         ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, UninstallKey(kNativePrefix).c_str());
         HKEY run = nullptr;
         if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, (kNativePrefix + L"Run").c_str(), 0, KEY_SET_VALUE, &run) ==

@@ -42,7 +42,7 @@ class SilentInstallXp64Test(harness.SessionTestCase):
                      if name != MISSING_LANGUAGE and os.path.exists(os.path.join(harness.DIST, name))]
         images = [row for row in inst.image_rows() if row not in MISSING_IMAGES]
         expected = (["mingwm10.dll", "RIDoreDizor.exe", "setup.ini",
-                     r"Uninstall\setup.exe", r"Uninstall\setup.ini"]
+                     r"Uninstall\setup.exe", r"Uninstall\setup.ini", r"Uninstall\install-record.txt"]
                     + [r"Uninstall" + "\\" + name for name in languages] + images)
         self.assertEqual(sorted(expected, key=str.lower), inst.installed_files(self.session))
 

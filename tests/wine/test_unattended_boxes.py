@@ -11,7 +11,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 import installation  # noqa: E402
-from uninstallation import (INSTALL_DIR, product_traces, record_standins, service_calls,  # noqa: E402
+from uninstallation import (product_traces, record_standins, service_calls,  # noqa: E402
                             wait_for_script_end)
 
 HELP_WORDS = ["setup.exe s\t", "setup.exe delpkg\t", "setup.exe SilentDel\t", "log=PATH\t", "/?\t",
@@ -42,11 +42,10 @@ class HiddenWindowStationTest(unittest.TestCase):
                 code, log = installation.logged_run(session, f'"{dist}setup.exe" s', timeout=120,
                                                     hidden_station=True)
                 self.assertEqual(1603, code)
-                self.assertIn('Not shown, the window station is not visible: box "Fail": Fail to install the service!',
-                              log)
-                # As after the box: the install ends before the links.
-                self.assertTrue(os.path.exists(session.host_path(INSTALL_DIR + r"\RIDoreDizor.exe")))
-                self.assertFalse(os.path.exists(session.host_path(installation.group_folder())))
+                self.assertIn('Not shown, the window station is not visible: box "Fail": Fail to install the service! '
+                              "Nothing was changed.", log)
+                # As after the box: the run ends by itself, rolled back whole.
+                self.assertEqual([], product_traces(session))
 
             with self.subTest("a whole install and uninstall"):
                 dist = harness.copy_distribution(session)
