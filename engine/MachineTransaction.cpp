@@ -547,8 +547,16 @@ TransactionResult CMachineTransaction::Commit()
     bool finished = true;
     for (const Step& step : m_steps)
         finished &= FinishStep(step);
+    bool cleaned = finished && DeleteJournal();
+    if (finished && !cleaned) {
+        // Every step is final, so the journal has nothing left to tell:
+        // after an uninstall no later run may come to finish it.
+        cleaned = m_run.Machine().DeleteFileAtRestart(m_szJournal) == ERROR_SUCCESS;
+        if (cleaned)
+            m_run.Log().Line(std::wstring(L"Delete ") + m_szJournal + L": failed; it goes at the next restart");
+    }
     // A committed journal that stays is finished by the next run.
-    if (finished && DeleteJournal())
+    if (cleaned)
         m_run.Log().Line(L"Committed: every change is final");
     else
         m_run.Log().Line(std::wstring(L"Committed; what could not be cleaned up is named above, and the journal ") +
