@@ -233,7 +233,11 @@ bool RunUninstall(const CRunState& run)
             continue;
         const DWORD error = run.Machine().RemoveFolder(group.c_str());
         if (error == ERROR_DIR_NOT_EMPTY) {
-            run.Log().Line(L"Remove folder " + group + L": kept, it holds other files");
+            // What it holds may be only a link of ours that goes at the next
+            // restart; the folder goes after it then, and only if empty.
+            const bool marked = run.Machine().DeleteFileAtRestart(group.c_str()) == ERROR_SUCCESS;
+            run.Log().Line(L"Remove folder " + group + L": kept, it holds other files" +
+                           (marked ? L"; it goes at the next restart if it is empty then" : L""));
         } else if (error != ERROR_SUCCESS && run.Machine().DeleteFileAtRestart(group.c_str()) == ERROR_SUCCESS) {
             // Past the commit nothing runs again to remove it; the system
             // removes a folder marked so at its next start, if it is still empty.
