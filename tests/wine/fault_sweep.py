@@ -15,7 +15,7 @@ and leave the machine as after one whole run.
 The errors go round access denied, sharing violation and disk full as N
 grows, so every kind of operation meets each of them somewhere.
 
-    fault_sweep.py [--whole] [--workers N] [--course NAME]...
+    fault_sweep.py [--whole] [--workers N] [--course NAME]... [--at N]...
 
 prints a table (course, operation number, operation, outcome, differences)
 and a summary; without --whole it runs a spread sample: the first and the
@@ -285,9 +285,9 @@ def build_courses():
     ]
 
 
-def sweep(whole, workers, course_names=None, out=sys.stdout):
-    """Runs the sweep; returns the rows: (course, number, operation, outcome,
-    problems)."""
+def sweep(whole, workers, course_names=None, out=sys.stdout, only=None):
+    """Runs the sweep (only: these operation numbers); returns the rows:
+    (course, number, operation, outcome, problems)."""
     root = tempfile.mkdtemp(prefix="faultsweep-")
     prefixes = queue.Queue()
     made = []
@@ -322,8 +322,11 @@ def sweep(whole, workers, course_names=None, out=sys.stdout):
             # The courses take turns, so that a sweep cut short has seen each.
             numbers = {course.name: list(range(1, len(course.operations) + 1)) if whole
                        else sample_numbers(course.operations) for course in courses}
+            if only:
+                numbers = {name: [number for number in listed if number in only]
+                           for name, listed in numbers.items()}
             jobs = {}
-            for turn in range(max(len(listed) for listed in numbers.values())):
+            for turn in range(max(len(listed) for listed in numbers.values()) if courses else 0):
                 for course in courses:
                     if turn >= len(numbers[course.name]):
                         continue
@@ -379,8 +382,9 @@ def main():
     parser.add_argument("--whole", action="store_true", help="every operation, not the sample")
     parser.add_argument("--workers", type=int, default=int(os.environ.get("FAULT_SWEEP_WORKERS", "3")))
     parser.add_argument("--course", action="append", choices=[course.name for course in build_courses()])
+    parser.add_argument("--at", type=int, action="append", help="only this operation number (again for more)")
     options = parser.parse_args()
-    rows = sweep(options.whole, options.workers, options.course)
+    rows = sweep(options.whole or bool(options.at), options.workers, options.course, only=options.at)
     return 1 if any(row[4] for row in rows) else 0
 
 
