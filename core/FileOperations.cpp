@@ -30,13 +30,6 @@ bool FileSize(const wchar_t* path, ULARGE_INTEGER& size)
     return true;
 }
 
-bool HaveSameSize(const wchar_t* left, const wchar_t* right)
-{
-    ULARGE_INTEGER leftSize = {};
-    ULARGE_INTEGER rightSize = {};
-    return FileSize(left, leftSize) && FileSize(right, rightSize) && leftSize.QuadPart == rightSize.QuadPart;
-}
-
 bool RemoveFile(const wchar_t* path, DWORD& error)
 {
     error = ERROR_SUCCESS;
@@ -64,21 +57,6 @@ bool RemoveFile(const wchar_t* path, DWORD& error)
     return IsMissing(error);
 }
 
-bool MakeFolder(CRunLog& log, const wchar_t* path)
-{
-    if (::CreateDirectoryW(path, nullptr)) {
-        log.Result(std::wstring(L"Make folder ") + path, ERROR_SUCCESS);
-        return true;
-    }
-    const DWORD error = ::GetLastError();
-    if (error == ERROR_ALREADY_EXISTS) {
-        log.Line(std::wstring(L"Make folder ") + path + L": there already");
-        return true;
-    }
-    log.Result(std::wstring(L"Make folder ") + path, error);
-    return false;
-}
-
 bool DeleteFileLogged(CRunLog& log, const wchar_t* path)
 {
     DWORD error = ERROR_SUCCESS;
@@ -91,23 +69,4 @@ bool DeleteFileLogged(CRunLog& log, const wchar_t* path)
     else
         log.Result(std::wstring(L"Delete ") + path, ERROR_SUCCESS);
     return true;
-}
-
-bool RemoveEmptyFolder(CRunLog& log, const wchar_t* path)
-{
-    if (::RemoveDirectoryW(path)) {
-        log.Result(std::wstring(L"Remove folder ") + path, ERROR_SUCCESS);
-        return true;
-    }
-    const DWORD error = ::GetLastError();
-    if (IsMissing(error)) {
-        log.Line(std::wstring(L"Remove folder ") + path + L": not there");
-        return true;
-    }
-    if (error == ERROR_DIR_NOT_EMPTY) {
-        log.Line(std::wstring(L"Remove folder ") + path + L": kept, it holds other files");
-        return false;
-    }
-    log.Result(std::wstring(L"Remove folder ") + path, error);
-    return false;
 }

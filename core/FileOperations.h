@@ -9,25 +9,14 @@ bool PathExists(const wchar_t* path);
 // The size of a file; false when it cannot be read.
 bool FileSize(const wchar_t* path, ULARGE_INTEGER& size);
 
-// True when both files exist and are of the same size.
-bool HaveSameSize(const wchar_t* left, const wchar_t* right);
-
 // Deletes a file, making a read-only one writable first. True when no file is
 // at the path afterwards (a file that was never there included); otherwise
 // false with the failed call's error code in error.
 bool RemoveFile(const wchar_t* path, DWORD& error);
 
-// The file and folder changes of the install and the uninstall, each written
-// into the run's log with its result.
-
-// Makes one folder level. True when the folder exists afterwards, also when
-// it existed already.
-bool MakeFolder(CRunLog& log, const wchar_t* path);
+// A file change outside the transaction (the self-removal script's own
+// file), written into the run's log with its result.
 
 // Deletes a file as RemoveFile does. True when it is gone afterwards: deleted
 // now, or not there in the first place (which the log tells apart).
 bool DeleteFileLogged(CRunLog& log, const wchar_t* path);
-
-// Removes a folder that is empty. True when it is gone afterwards; a folder
-// that still holds something stays, and the log says so.
-bool RemoveEmptyFolder(CRunLog& log, const wchar_t* path);

@@ -399,8 +399,7 @@ TransactionResult RunInstall(const CRunState& run)
     }
     const SetupConfig& config = run.Config();
     CMachineTransaction transaction(run, config.szInstallDir);
-    wchar_t journal[MAX_PATH];
-    ComposeText(journal, {config.szInstallDir, L".setup-journal"});
+    const wchar_t* journal = transaction.JournalPath();
     if (!transaction.RecoverInterrupted()) {
         ShowFailWarning(run, {kInterruptedRunBefore, journal, kInterruptedRunAfter, kNothingInstalled});
         refused.failure = L"interrupted run";

@@ -9,6 +9,7 @@
 #include "core/PathText.h"
 #include "engine/HelperProcesses.h"
 #include "engine/Shortcuts.h"
+#include "win/OwnedHandle.h"
 #include "engine/TransactionJournal.h"
 
 namespace {
@@ -241,6 +242,16 @@ bool CMachineTransaction::RemoveFile(const wchar_t* target)
     if (!StagedPaths(target, staged, backup)) {
         m_run.Log().Line(std::wstring(L"Delete ") + target + L": failed, the path is longer than 259 characters");
         return false;
+    }
+    // A file in use (a program that still runs from it, another that holds
+    // it open) could be moved aside but not deleted: the removal is said to
+    // fail now, while everything can still be put back.
+    {
+        const win::File probe(::CreateFileW(target, DELETE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (probe.IsNull()) {
+            m_run.Log().Result(std::wstring(L"Delete ") + target, ::GetLastError());
+            return false;
+        }
     }
     Step step{Step::Kind::File, target};
     step.bHadPrevious = true;

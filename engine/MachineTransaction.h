@@ -47,6 +47,9 @@ public:
     // journal was there or it was dealt with in full.
     bool RecoverInterrupted();
 
+    // "{install folder}.setup-journal"; empty when it does not fit.
+    const wchar_t* JournalPath() const { return m_szJournal; }
+
     // Opens the journal; course names the run in it ("install", "uninstall").
     bool Begin(const wchar_t* course);
 

@@ -189,8 +189,7 @@ bool RunUninstall(const CRunState& run)
     }
 
     CMachineTransaction transaction(run, installDir);
-    wchar_t journal[MAX_PATH];
-    ComposeText(journal, {installDir, L".setup-journal"});
+    const wchar_t* journal = transaction.JournalPath();
     if (!transaction.RecoverInterrupted()) {
         ShowFailWarning(run, {kInterruptedRunBefore, journal, kInterruptedRunAfter, kNothingRemoved});
         return false;

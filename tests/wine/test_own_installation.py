@@ -9,6 +9,7 @@ files, links, entry and window included."""
 import os
 import shutil
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -31,7 +32,8 @@ OTHER_ENTRY = un.UNINSTALL_ROOT + "\\" + OTHER_FOLDER
 OTHER_UNINSTALL_COMMAND = f'"{OTHER_DIR}\\Uninstall\\setup.exe" delpkg'
 
 FILE_NOT_REMOVED = ('The file "{}" could not be removed: a program may still use it. Close that program and '
-                    'run the uninstall again; the uninstall entry and the uninstaller are kept until then.')
+                    'run the uninstall again; the uninstall entry and the uninstaller are kept until then. '
+                    'Nothing was removed.')
 
 
 def other_product(session):
@@ -180,23 +182,27 @@ class OwnInstallationTest(harness.SessionTestCase):
         # The application ignores WM_CLOSE and keeps running: its file cannot go.
         application = session.start([OUR_APP, "--ignore-close"])
         self.assertTrue(inst.wait_for_line(session, "app window ready", count=2))
+        installed = un.product_traces(session)
         try:
             result = un.uninstall_from(session, OUR_UNINSTALL)
             self.assertEqual({"uninstall": "refused", "script": "none",
                               "warnings": [FILE_NOT_REMOVED.format(OUR_APP)]}, result)
             self.assertIn("app WM_CLOSE ignored", inst.standin_lines(session))
-            # Everything else of the installation went; what lets the user
-            # run the uninstall again stays.
-            left = un.product_traces(session)
-            self.assertIn(OUR_APP, left)
-            self.assertIn(OUR_UNINSTALL + r"\setup.exe", left)
-            self.assertIn(f"registry {OUR_ENTRY}", left)
-            self.assertIn(inst.group_folder() + r"\Uninstall.lnk", left)
-            self.assertNotIn(inst.INSTALL_DIR + r"\mingwm10.dll", left)
+            # Nothing of the installation went: what it had removed came
+            # back, so the user can run the uninstall again.
+            self.assertEqual(installed, un.product_traces(session))
         finally:
             application.kill()
             application.wait(timeout=30)
-        result = un.uninstall_from(session, OUR_UNINSTALL)
+            # The Windows process itself, should the kill have reached only Wine's launcher.
+            session.run(["taskkill", "/f", "/im", "RIDoreDizor.exe"], timeout=60)
+        # Once the program has ended and let go of its file, the uninstall
+        # runs again and removes everything.
+        for _attempt in range(5):
+            result = un.uninstall_from(session, OUR_UNINSTALL)
+            if result["uninstall"] == "ran":
+                break
+            time.sleep(3)
         self.assertEqual({"uninstall": "ran", "script": "started", "warnings": []}, result)
         self.assertTrue(un.wait_for_script_end(session, timeout=60))
         self.assertEqual([], un.product_traces(session))
