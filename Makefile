@@ -11,6 +11,8 @@
 #   make sign   sign setup.exe and the language libraries of a distribution folder
 #               (see the README for the certificate variables)
 #   make bench  sizes and timings of both builds beside an NSIS 3 installer of the same payload
+#   make faults every operation of a fresh install, an upgrade and an uninstall made
+#               to fail in turn, and ended abruptly, with the test build of both targets
 
 JOBS ?= 2
 # The Wine tests spend most of their time waiting (for Wine to start, for
@@ -19,7 +21,7 @@ JOBS ?= 2
 TEST_JOBS ?= 4
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all bootstrap build dist test demo screenshots preview sign bench clean
+.PHONY: all bootstrap build dist test demo screenshots preview sign bench faults clean
 
 all: dist
 
@@ -64,6 +66,14 @@ sign: $(if $(filter build/x86/dist,$(SIGN_DIST)),dist,bootstrap)
 
 bench: build
 	python3 tools/bench/release_bench.py
+
+# The whole fault sweep prints a table per build; an x86 build that cannot
+# run here ends with 77 and is said to be skipped.
+faults: build
+	@for arch in x64 x86; do \
+	  SETUP_ARCH=$$arch SETUP_BUILD_DIR=$(CURDIR)/build/$$arch python3 -u tests/wine/fault_sweep.py --whole; \
+	  code=$$?; [ $$code = 0 ] || [ $$code = 77 ] || exit $$code; \
+	done
 
 clean:
 	rm -rf build

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/FileOperations.h"
 #include "core/KernelFunction.h"
 #include "core/PathIdentity.h"
 #include "core/PathText.h"
@@ -65,12 +66,16 @@ win::KernelObject StartInstalledProgram(const CRunState& run, const wchar_t* ins
     return RunCommandLine(run, commandLine, priority);
 }
 
-void TakeDownService(const CRunState& run, const wchar_t* installDir)
+bool TakeDownService(const CRunState& run, const wchar_t* installDir)
 {
-    // A start that fails is only logged: an earlier installation may have
-    // left no working service setup program, and the run goes on anyway.
-    RunServiceSetup(run, installDir, L"-k");
-    RunServiceSetup(run, installDir, L"-u");
+    for (const wchar_t* argument : {L"-k", L"-u"}) {
+        if (RunServiceSetup(run, installDir, argument))
+            continue;
+        wchar_t program[MAX_PATH];
+        if (ComposeText(program, {installDir, L"\\", kServiceSetupFileName}) && PathExists(program))
+            return false;
+    }
+    return true;
 }
 
 bool InstallService(const CRunState& run, const wchar_t* installDir)

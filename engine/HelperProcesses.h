@@ -40,10 +40,12 @@ win::KernelObject StartInstalledProgram(const CRunState& run, const wchar_t* ins
 
 // Runs "{installDir}\NorSrvSetup.exe" -k, then -u, each waited for up to
 // kHelperWaitMilliseconds, so that a service slow to stop has let go of its
-// files before they are replaced or removed. A helper that cannot start, or
-// ends with another exit code than 0, is logged and the run goes on: its
-// exit code means what the helper says it means.
-void TakeDownService(const CRunState& run, const wchar_t* installDir);
+// files before they are replaced or removed. A helper that ends with another
+// exit code than 0 is logged and the run goes on: its exit code means what
+// the helper says it means; so does one that is not there (an earlier
+// installation may have left none). False when the program is there but
+// could not be started: its service then still runs.
+bool TakeDownService(const CRunState& run, const wchar_t* installDir);
 
 // Runs "{installDir}\NorSrvSetup.exe" -i, waited for in the same way; true
 // when the process was started (its exit code is logged).

@@ -311,7 +311,10 @@ bool CarryOutInstall(const CRunState& run, CMachineTransaction& transaction, con
         PathExists(installedServiceSetup)) {
         if (!transaction.NoteServiceDown(installDir))
             return false;
-        TakeDownService(run, installDir);
+        if (!TakeDownService(run, installDir)) {
+            transaction.Fail(kFailStopService);
+            return false;
+        }
     }
 
     // Only our own application is closed: a window of that title in another

@@ -1,9 +1,11 @@
 #include "engine/MachineTransaction.h"
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "core/FileOperations.h"
+#include "core/PathIdentity.h"
 #include "core/PathText.h"
 #include "engine/HelperProcesses.h"
 #include "engine/Shortcuts.h"
@@ -66,8 +68,10 @@ bool IsMissing(DWORD error)
 
 }  // namespace
 
-CMachineTransaction::CMachineTransaction(const CRunState& run, const wchar_t* installDir) : m_run(run), m_szJournal()
+CMachineTransaction::CMachineTransaction(const CRunState& run, const wchar_t* installDir)
+    : m_run(run), m_szInstallDir(), m_szJournal()
 {
+    ComposeText(m_szInstallDir, {installDir});
     // A journal path that does not fit leaves it empty: Begin then fails.
     ComposeText(m_szJournal, {installDir, kJournalSuffix});
 }
@@ -485,8 +489,33 @@ bool CMachineTransaction::FinishStep(const Step& step)
         m_run.Log().Line(std::wstring(L"Delete ") + leftover + L": failed, " + CRunLog::ErrorText(error) +
                          (scheduled == ERROR_SUCCESS ? L"; it goes at the next restart" : L""));
         finished &= scheduled == ERROR_SUCCESS;
+        if (scheduled == ERROR_SUCCESS)
+            RemoveFoldersAtRestart(leftover);
     }
     return finished;
+}
+
+void CMachineTransaction::RemoveFoldersAtRestart(const wchar_t* leftover)
+{
+    // The folders around a file that goes at the next restart, up to the
+    // install folder, go after it, each only if it is empty then: an
+    // uninstall would otherwise leave them for ever, emptied by the restart.
+    wchar_t folder[MAX_PATH];
+    if (!IsPathInFolder(leftover, m_szInstallDir) || !ComposeText(folder, {leftover}))
+        return;
+    for (wchar_t* slash = std::wcsrchr(folder, L'\\'); slash != nullptr; slash = std::wcsrchr(folder, L'\\')) {
+        *slash = L'\0';
+        const bool isInstallDir = IsSamePath(folder, m_szInstallDir);
+        if (!isInstallDir && !IsPathInFolder(folder, m_szInstallDir))
+            return;
+        const DWORD scheduled = m_run.Machine().DeleteFileAtRestart(folder);
+        if (scheduled == ERROR_SUCCESS)
+            m_run.Log().Line(std::wstring(L"Folder ") + folder + L": once empty, it goes at the next restart");
+        else
+            m_run.Log().Result(std::wstring(L"Mark folder ") + folder + L" to go at the next restart", scheduled);
+        if (isInstallDir)
+            return;
+    }
 }
 
 bool CMachineTransaction::RollBackSteps(const std::vector<Step>& steps, size_t& undone)
@@ -529,10 +558,20 @@ TransactionResult CMachineTransaction::Commit()
     bool finished = true;
     for (const Step& step : m_steps)
         finished &= FinishStep(step);
-    if (finished)
-        DeleteJournal();
-    m_run.Log().Line(finished ? L"Committed: every change is final"
-                              : L"Committed; what could not be cleaned up is named above");
+    bool cleaned = finished && DeleteJournal();
+    if (finished && !cleaned) {
+        // Every step is final, so the journal has nothing left to tell:
+        // after an uninstall no later run may come to finish it.
+        cleaned = m_run.Machine().DeleteFileAtRestart(m_szJournal) == ERROR_SUCCESS;
+        if (cleaned)
+            m_run.Log().Line(std::wstring(L"Delete ") + m_szJournal + L": failed; it goes at the next restart");
+    }
+    // A committed journal that stays is finished by the next run.
+    if (cleaned)
+        m_run.Log().Line(L"Committed: every change is final");
+    else
+        m_run.Log().Line(std::wstring(L"Committed; what could not be cleaned up is named above, and the journal ") +
+                         m_szJournal + L" stays for the next run to finish it");
     return result;
 }
 

@@ -105,10 +105,12 @@ private:
     bool PrepareStage(const wchar_t* target, wchar_t (&staged)[MAX_PATH]);
     bool UndoStep(const Step& step);
     bool FinishStep(const Step& step);
+    void RemoveFoldersAtRestart(const wchar_t* leftover);
     bool RollBackSteps(const std::vector<Step>& steps, size_t& undone);
     bool DeleteJournal();
 
     const CRunState& m_run;
+    wchar_t m_szInstallDir[MAX_PATH];
     wchar_t m_szJournal[MAX_PATH];
     win::File m_journal;
     std::vector<Step> m_steps;

@@ -155,6 +155,10 @@ bool ReadJournal(const wchar_t* path, JournalContents& contents)
     if (!ReadFileBytes(path, kLargestJournal, bytes))
         return false;
     const std::wstring text = FromUtf8(bytes);
+    // A run ended while it made the journal, before its first line was
+    // whole, had journalled no step, so it had changed nothing yet.
+    if (text.find(L'\n') == std::wstring::npos)
+        return true;
     size_t position = 0;
     if (Fields(NextLine(text, position))[0] != kHeader)
         return false;

@@ -25,5 +25,6 @@ std::string JournalHeader(const wchar_t* course);
 std::string JournalLine(const CMachineTransaction::Step& step);
 std::string JournalCommitLine();
 
-// False when the file cannot be read or is no journal.
+// False when the file cannot be read or is no journal. One without a whole
+// first line (its run ended as it made it) holds no step.
 bool ReadJournal(const wchar_t* path, JournalContents& contents);

@@ -202,10 +202,10 @@ bool RunUninstall(const CRunState& run)
     const bool recorded = ReadOwnInstallRecord(installDir, run.Log(), record);
 
     if (run.Platform().bIsNT6) {
-        if (transaction.NoteServiceDown(installDir))
-            TakeDownService(run, installDir);
-        else
+        if (!transaction.NoteServiceDown(installDir))
             transaction.Fail(std::wstring(kJournalFailedBefore) + journal + kJournalFailedAfter);
+        else if (!TakeDownService(run, installDir))
+            transaction.Fail(kFailStopService);
     }
     CloseInstalledApplication(config.szAppName, application, run.Log());
 
@@ -231,10 +231,20 @@ bool RunUninstall(const CRunState& run)
         if (!PathExists(group.c_str()))
             continue;
         const DWORD error = run.Machine().RemoveFolder(group.c_str());
-        if (error == ERROR_DIR_NOT_EMPTY)
-            run.Log().Line(L"Remove folder " + group + L": kept, it holds other files");
-        else
+        if (error == ERROR_DIR_NOT_EMPTY) {
+            // What it holds may be only a link of ours that goes at the next
+            // restart; the folder goes after it then, and only if empty.
+            const bool marked = run.Machine().DeleteFileAtRestart(group.c_str()) == ERROR_SUCCESS;
+            run.Log().Line(L"Remove folder " + group + L": kept, it holds other files" +
+                           (marked ? L"; it goes at the next restart if it is empty then" : L""));
+        } else if (error != ERROR_SUCCESS && run.Machine().DeleteFileAtRestart(group.c_str()) == ERROR_SUCCESS) {
+            // Past the commit nothing runs again to remove it; the system
+            // removes a folder marked so at its next start, if it is still empty.
+            run.Log().Line(L"Remove folder " + group + L": failed, " + CRunLog::ErrorText(error) +
+                           L"; it goes at the next restart");
+        } else {
             run.Log().Result(L"Remove folder " + group, error);
+        }
     }
     return true;
 }

@@ -7,6 +7,7 @@
 constexpr wchar_t kFailCaption[] = L"Fail";
 
 constexpr wchar_t kFailInstallService[] = L"Fail to install the service!";
+constexpr wchar_t kFailStopService[] = L"Fail to stop the service!";
 constexpr wchar_t kFailWriteRunKey[] = L"Fail to write the Run registry key!";
 
 constexpr wchar_t kFailCreateUninstallKey[] = L"Fail to create the uninstall registry key!";

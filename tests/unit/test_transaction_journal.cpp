@@ -74,6 +74,20 @@ TEST(TransactionJournal, StepsComeBackAsWrittenAndACutLineIsLeftOut)
     ::DeleteFileW(path.c_str());
 }
 
+TEST(TransactionJournal, OneEndedBeforeItsFirstLineWasWholeHoldsNoStep)
+{
+    const std::wstring path = TempPath(L"journal-cut-");
+    const std::string header = JournalHeader(L"install");
+    for (const std::string& bytes : {std::string(), header.substr(0, 5)}) {
+        WriteBytes(path, bytes);
+        JournalContents contents;
+        EXPECT_TRUE(ReadJournal(path.c_str(), contents)) << bytes;
+        EXPECT_TRUE(contents.steps.empty()) << bytes;
+        EXPECT_FALSE(contents.bCommitted) << bytes;
+    }
+    ::DeleteFileW(path.c_str());
+}
+
 TEST(InstallRecord, OnlyPlainPlacesBelowTheInstallFolder)
 {
     for (const wchar_t* plain : {L"mingwm10.dll", L"Images\\busy.gif", L"Uninstall\\install-record.txt"})
