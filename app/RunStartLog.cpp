@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/FileOperations.h"
+#include "core/NumberText.h"
 #include "core/PathText.h"
 
 namespace {
@@ -25,7 +26,7 @@ std::wstring FileVersion(const wchar_t* path)
                            HIWORD(info->dwFileVersionLS), LOWORD(info->dwFileVersionLS)};
     std::wstring version;
     for (DWORD part : parts)
-        version += (version.empty() ? L"" : L".") + std::to_wstring(part);
+        version += (version.empty() ? L"" : L".") + DecimalText(part);
     return version;
 }
 
@@ -63,8 +64,8 @@ void LogRunStart(const CRunState& run, const wchar_t* realModulePath)
     log.Line(L"setup.exe " + FileVersion(realModulePath) + L" at " + realModulePath);
     log.Line(std::wstring(L"Command line: ") + ::GetCommandLineW());
     const PlatformFacts& platform = run.Platform();
-    log.Line(L"Windows " + std::to_wstring(platform.nVersionMajor) + L"." + std::to_wstring(platform.nVersionMinor) +
-             L" build " + std::to_wstring(platform.nVersionBuild) + L"; NT 6.x course (service instead of Run "
+    log.Line(L"Windows " + DecimalText(platform.nVersionMajor) + L"." + DecimalText(platform.nVersionMinor) +
+             L" build " + DecimalText(platform.nVersionBuild) + L"; NT 6.x course (service instead of Run "
              L"value): " + YesNo(platform.bIsNT6) + L"; WOW64 (32-bit view of 64-bit Windows): " +
              YesNo(platform.bIsWow64) + L"; visible window station: " + YesNo(platform.bWindowStationVisible));
     LogConfiguration(run);

@@ -7,6 +7,7 @@
 #include "app/RunStartLog.h"
 #include "app/SetupCommandLineInfo.h"
 #include "core/LanguageLibrary.h"
+#include "core/NumberText.h"
 #include "core/PathText.h"
 #include "core/PlatformProbes.h"
 #include "core/RunLogFile.h"
@@ -140,7 +141,7 @@ int CSetupApp::ExitInstance()
     if (m_uninstall)
         m_uninstall->RemoveUninstaller();
     const int exitCode = ExitCode();
-    m_log.Line(L"Run ended with exit code " + std::to_wstring(exitCode) + L": " + ExitCodeMeaning(exitCode));
+    m_log.Line(L"Run ended with exit code " + DecimalText(exitCode) + L": " + ExitCodeMeaning(exitCode));
     return win::Application::ExitInstance();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/KernelFunction.h"
+#include "core/NumberText.h"
 #include "core/PathIdentity.h"
 #include "core/PathText.h"
 
@@ -124,7 +125,7 @@ HWND FindApplicationWindow(const wchar_t* appName, const wchar_t* applicationPat
             return window;
         case WindowProgram::Hidden:
             log.Line(L"window not closed, its process cannot be asked which program it runs, error " +
-                     std::to_wstring(::GetLastError()));
+                     DecimalText(::GetLastError()));
             break;
         }
     }

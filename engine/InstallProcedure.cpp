@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/FileOperations.h"
+#include "core/NumberText.h"
 #include "core/PathText.h"
 #include "core/PlatformProbes.h"
 #include "engine/ConfigurationCheck.h"
@@ -119,7 +120,7 @@ bool SetEntryValue(CRunLog& log, HKEY key, const wchar_t* keyPath, const wchar_t
         step += text;
     } else {
         result = ::RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof(number));
-        step += std::to_wstring(number) + L" (REG_DWORD)";
+        step += DecimalText(number) + L" (REG_DWORD)";
     }
     log.Result(step, static_cast<DWORD>(result));
     return result == ERROR_SUCCESS;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/FileOperations.h"
+#include "core/NumberText.h"
 #include "core/PathText.h"
 #include "win/OwnedHandle.h"
 
@@ -162,7 +163,7 @@ bool WriteSelfRemovalBatch(const CRunState& run)
     std::string script;
     if (!ComposeSelfRemovalScript(installDir, scriptPath, ::GetOEMCP(), script)) {
         log.Line(std::wstring(L"Self-removal script not written: a path would not reach the command interpreter "
-                              L"unchanged in code page ") + std::to_wstring(::GetOEMCP()) + L": " + installDir +
+                              L"unchanged in code page ") + DecimalText(::GetOEMCP()) + L": " + installDir +
                  L"; the Uninstall folder stays");
         return false;
     }
@@ -183,7 +184,7 @@ bool WriteSelfRemovalBatch(const CRunState& run)
         return true;
     }
     log.Line(std::wstring(L"Start self-removal script ") + scriptPath + L": failed, ShellExecuteW answered " +
-             std::to_wstring(reinterpret_cast<INT_PTR>(started)));
+             DecimalText(reinterpret_cast<INT_PTR>(started)));
     // A script nothing runs would only be left behind; if it cannot go either,
     // nothing starts it.
     DeleteFileLogged(log, scriptPath);

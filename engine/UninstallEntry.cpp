@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/NumberText.h"
 #include "core/PathIdentity.h"
 #include "engine/HelperProcesses.h"
 #include "engine/RegistryKeys.h"
@@ -76,6 +77,6 @@ bool RemoveOwnUninstallEntry(const CRunState& run, const wchar_t* uninstallerPat
         run.Log().Result(std::wstring(L"Delete HKLM\\") + entryKey, ERROR_SUCCESS);
         return true;
     }
-    run.Log().Line(std::wstring(L"uninstall entry not removed: ") + entryKey + L", error " + std::to_wstring(deleted));
+    run.Log().Line(std::wstring(L"uninstall entry not removed: ") + entryKey + L", error " + DecimalText(deleted));
     return false;
 }
