@@ -106,6 +106,12 @@ def parts(path):
             kinds["resources (.rsrc)"] += section.raw_size
         else:
             kinds["other sections (debug information)"] += section.raw_size
+    if not any(section.name == ".idata" for section in image.sections):
+        # lld puts the import tables in .rdata: counted where GNU ld (and the
+        # peer) keep them, as imports, not as the program's read-only data.
+        imports = image.import_bytes()
+        kinds["read-only data (.rdata)"] -= imports
+        kinds["imports (.idata)"] += imports
     image_end = max(section.raw_offset + section.raw_size for section in image.sections)
     kinds["headers"] = min(section.raw_offset for section in image.sections if section.raw_size)
     stub = {"whole file": len(image.data), "the file without what follows its sections": image_end}
@@ -143,8 +149,9 @@ def print_contributors(arch):
     unwind = sorted(UNWIND_SECTIONS - {".eh_fram"})
     rows = LinkMap(path).contributors([".text", ".rdata"] + unwind)
     columns = lambda sizes: (sizes[".text"], sizes[".rdata"], sum(sizes[name] for name in unwind))
-    print(f"\nContributors, {arch}: the {CONTRIBUTOR_ROWS} objects that put the most into setup.exe's code, "
-          "read-only and unwind data (link map, input sections kept by the link)")
+    print(f"\nContributors, {arch}: the {CONTRIBUTOR_ROWS} that put the most into setup.exe's code, read-only "
+          "and unwind data (link map; the program's own code, one object after link-time optimisation, by the "
+          "C++ class, function or datum each part belongs to)")
     print(f"  {'object (library)':50} {'code':>8} {'rdata':>8} {'unwind':>8} {'all':>8}")
     for name, sizes in rows[:CONTRIBUTOR_ROWS]:
         code, rdata, unwind_bytes = columns(sizes)
@@ -152,12 +159,12 @@ def print_contributors(arch):
     libraries = {}
     for name, sizes in rows:
         library = name.rsplit(" (", 1)[1].rstrip(")") if " (" in name else "start-up objects"
+        library = "the program's own code" if library.endswith(".lto.obj") else library
         libraries[library] = libraries.get(library, 0) + sum(sizes.values())
     rest = sum(sum(sizes.values()) for _, sizes in rows[CONTRIBUTOR_ROWS:])
-    print(f"  {'the other ' + str(max(0, len(rows) - CONTRIBUTOR_ROWS)) + ' objects':50} {'':>8} {'':>8} {'':>8} "
-          f"{rest:>8,}")
-    print("  by library: " + ", ".join(f"{library} {size:,}" for library, size in
-                                       sorted(libraries.items(), key=lambda item: -item[1])))
+    print(f"  {'the other ' + str(max(0, len(rows) - CONTRIBUTOR_ROWS)):50} {'':>8} {'':>8} {'':>8} {rest:>8,}")
+    print("  all together by library: " + ", ".join(f"{library} {size:,}" for library, size in
+                                                    sorted(libraries.items(), key=lambda item: -item[1])))
 
 
 # Timings
