@@ -28,10 +28,14 @@ all: dist
 bootstrap:
 	@bash tools/bootstrap.sh
 
-build/x86/CMakeCache.txt: | bootstrap
+# A build folder made with another toolchain is made anew: CMake keeps the
+# compiler a folder was first configured with.
+build/x86/CMakeCache.txt: tools/toolchain-i686.cmake tools/toolchain-clang-mingw.cmake | bootstrap
+	rm -rf build/x86
 	cmake -S . -B build/x86 -DCMAKE_TOOLCHAIN_FILE=tools/toolchain-i686.cmake $(CMAKE_FLAGS)
 
-build/x64/CMakeCache.txt: | bootstrap
+build/x64/CMakeCache.txt: tools/toolchain-x86_64.cmake tools/toolchain-clang-mingw.cmake | bootstrap
+	rm -rf build/x64
 	cmake -S . -B build/x64 -DCMAKE_TOOLCHAIN_FILE=tools/toolchain-x86_64.cmake $(CMAKE_FLAGS)
 
 build: bootstrap build/x86/CMakeCache.txt build/x64/CMakeCache.txt

@@ -1,31 +1,43 @@
 #include "app/RunStartLog.h"
 
+#include <cstddef>
 #include <string>
-#include <vector>
 
 #include "core/FileOperations.h"
+#include "core/NumberText.h"
 #include "core/PathText.h"
 
 namespace {
 
+// The version block as the resource holds it: a header, its key, and the
+// fixed part on the next 32-bit boundary.
+struct VersionBlockHead {
+    WORD wLength;
+    WORD wValueLength;
+    WORD wType;
+    wchar_t szKey[16];  // "VS_VERSION_INFO" and its end
+    WORD wPadding;
+    VS_FIXEDFILEINFO fixed;
+};
+static_assert(offsetof(VersionBlockHead, fixed) == 40, "the fixed part follows the key on a 32-bit boundary");
+
 // "1.0.0.1" from the program's own version resource; "unknown" without one.
-std::wstring FileVersion(const wchar_t* path)
+// Read from the image already in memory: the version library would load the
+// file a second time, and its DLL with it, before the first window.
+std::wstring FileVersion()
 {
-    DWORD ignored = 0;
-    const DWORD size = ::GetFileVersionInfoSizeW(path, &ignored);
-    if (size == 0)
+    const HRSRC found = ::FindResourceW(nullptr, MAKEINTRESOURCEW(VS_VERSION_INFO), RT_VERSION);
+    const HGLOBAL loaded = found != nullptr ? ::LoadResource(nullptr, found) : nullptr;
+    const auto* block = static_cast<const VersionBlockHead*>(loaded != nullptr ? ::LockResource(loaded) : nullptr);
+    if (block == nullptr || ::SizeofResource(nullptr, found) < sizeof(VersionBlockHead) ||
+        block->wValueLength < sizeof(VS_FIXEDFILEINFO) || block->fixed.dwSignature != VS_FFI_SIGNATURE)
         return L"unknown";
-    std::vector<BYTE> data(size);
-    VS_FIXEDFILEINFO* info = nullptr;
-    UINT length = 0;
-    if (!::GetFileVersionInfoW(path, 0, size, data.data()) ||
-        !::VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) || info == nullptr)
-        return L"unknown";
-    const DWORD parts[] = {HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS),
-                           HIWORD(info->dwFileVersionLS), LOWORD(info->dwFileVersionLS)};
+    const VS_FIXEDFILEINFO& info = block->fixed;
+    const DWORD parts[] = {HIWORD(info.dwFileVersionMS), LOWORD(info.dwFileVersionMS), HIWORD(info.dwFileVersionLS),
+                           LOWORD(info.dwFileVersionLS)};
     std::wstring version;
     for (DWORD part : parts)
-        version += (version.empty() ? L"" : L".") + std::to_wstring(part);
+        version += (version.empty() ? L"" : L".") + DecimalText(part);
     return version;
 }
 
@@ -63,11 +75,11 @@ void LogConfiguration(const CRunState& run)
 void LogRunStart(const CRunState& run, const wchar_t* realModulePath)
 {
     CRunLog& log = run.Log();
-    log.Line(L"setup.exe " + FileVersion(realModulePath) + L" at " + realModulePath);
+    log.Line(L"setup.exe " + FileVersion() + L" at " + realModulePath);
     log.Line(std::wstring(L"Command line: ") + ::GetCommandLineW());
     const PlatformFacts& platform = run.Platform();
-    log.Line(L"Windows " + std::to_wstring(platform.nVersionMajor) + L"." + std::to_wstring(platform.nVersionMinor) +
-             L" build " + std::to_wstring(platform.nVersionBuild) + L"; NT 6.x course (service instead of Run "
+    log.Line(L"Windows " + DecimalText(platform.nVersionMajor) + L"." + DecimalText(platform.nVersionMinor) +
+             L" build " + DecimalText(platform.nVersionBuild) + L"; NT 6.x course (service instead of Run "
              L"value): " + YesNo(platform.bIsNT6) + L"; WOW64 (32-bit view of 64-bit Windows): " +
              YesNo(platform.bIsWow64) + L"; visible window station: " + YesNo(platform.bWindowStationVisible));
     LogConfiguration(run);

@@ -8,6 +8,7 @@
 #include "app/SetupCommandLineInfo.h"
 #include "app/SingleInstanceLock.h"
 #include "core/LanguageLibrary.h"
+#include "core/NumberText.h"
 #include "core/PathText.h"
 #include "core/PlatformProbes.h"
 #include "core/RunLogFile.h"
@@ -140,7 +141,7 @@ int CSetupApp::ExitInstance()
         SetExitCode(kExitInstallFailure);
     m_instanceLock.Release();
     const int exitCode = ExitCode();
-    m_log.Line(L"Run ended with exit code " + std::to_wstring(exitCode) + L": " + ExitCodeMeaning(exitCode));
+    m_log.Line(L"Run ended with exit code " + DecimalText(exitCode) + L": " + ExitCodeMeaning(exitCode));
     return win::Application::ExitInstance();
 }
 

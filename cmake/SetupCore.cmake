@@ -20,7 +20,7 @@ add_setup_layer(setup_core core setup_win)
 add_setup_layer(setup_controls controls setup_win)
 add_setup_layer(setup_engine engine setup_core)
 add_setup_layer(setup_wizard wizard setup_controls setup_engine)
-add_setup_layer(setup_app app setup_wizard version)
+add_setup_layer(setup_app app setup_wizard)
 
 file(GLOB SETUP_RESOURCE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/*.rc ${CMAKE_SOURCE_DIR}/res/*.manifest)
 add_executable(setup WIN32 ${CMAKE_SOURCE_DIR}/app/main.cpp ${CMAKE_SOURCE_DIR}/res/setup.rc)

@@ -21,7 +21,9 @@ set(STANDIN_PROGRAMS ${TOOL_PROGRAMS})
 add_tool_programs(tools/testkit ${CMAKE_BINARY_DIR}/testkit)
 set(TESTKIT_PROGRAMS ${TOOL_PROGRAMS})
 
+# The DLLs' linker reads no objects made for link-time optimisation.
 add_library(mingwm10 SHARED ${CMAKE_SOURCE_DIR}/tools/standins/mingwm10.c)
+target_compile_options(mingwm10 PRIVATE -fno-lto)
 set_target_properties(mingwm10 PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/standins)
 target_link_options(mingwm10 PRIVATE ${SETUP_STATIC_RUNTIME})
 list(APPEND STANDIN_PROGRAMS mingwm10)
@@ -29,5 +31,6 @@ list(APPEND STANDIN_PROGRAMS mingwm10)
 # A language library with code that records when it runs (tools/testkit/codelibrary.c).
 add_library(codelibrary SHARED ${CMAKE_SOURCE_DIR}/tools/testkit/codelibrary.c ${CMAKE_SOURCE_DIR}/res/lang/setupENU.rc)
 target_include_directories(codelibrary PRIVATE ${CMAKE_SOURCE_DIR}/res)
+target_compile_options(codelibrary PRIVATE -fno-lto)
 set_target_properties(codelibrary PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testkit)
 target_link_options(codelibrary PRIVATE ${SETUP_STATIC_RUNTIME})

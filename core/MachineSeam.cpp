@@ -1,5 +1,7 @@
 #include "core/MachineSeam.h"
 
+#include "core/NumberText.h"
+
 #include "win/OwnedHandle.h"
 
 namespace {
@@ -54,11 +56,11 @@ DWORD CMachineSeam::Enter(MachineOperation operation, const std::wstring& target
         return ERROR_SUCCESS;
     // Only a test build numbers its operations in the log, so that a test
     // can count those of a whole run and choose one to fail.
-    m_log.Line(L"Operation " + std::to_wstring(m_nOperations) + L": " + MachineOperationName(operation) + L" " +
+    m_log.Line(L"Operation " + DecimalText(m_nOperations) + L": " + MachineOperationName(operation) + L" " +
                target);
     const DWORD error = m_pFaults->BeforeOperation(m_nOperations, operation, target);
     if (error != ERROR_SUCCESS)
-        m_log.Line(L"Operation " + std::to_wstring(m_nOperations) + L" made to fail: " + CRunLog::ErrorText(error));
+        m_log.Line(L"Operation " + DecimalText(m_nOperations) + L" made to fail: " + CRunLog::ErrorText(error));
     return error;
 }
 

@@ -1,7 +1,8 @@
 #include "core/RunLog.h"
 
-#include <cwchar>
 #include <utility>
+
+#include "core/NumberText.h"
 
 bool CRunLog::OpenAppending(const wchar_t* path)
 {
@@ -54,7 +55,7 @@ void CRunLog::Result(const std::wstring& step, DWORD error)
 
 std::wstring CRunLog::ErrorText(DWORD error)
 {
-    std::wstring text = L"error " + std::to_wstring(error);
+    std::wstring text = L"error " + DecimalText(error);
     wchar_t message[512] = {};
     const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                                           error, 0, message, 512, nullptr);
@@ -69,8 +70,8 @@ std::wstring CRunLog::ErrorText(DWORD error)
 
 std::wstring CRunLog::TimeStamp(const SYSTEMTIME& time)
 {
-    wchar_t stamp[32] = {};
-    std::swprintf(stamp, 32, L"%04u-%02u-%02u %02u:%02u:%02u.%03u", time.wYear, time.wMonth, time.wDay, time.wHour,
-                  time.wMinute, time.wSecond, time.wMilliseconds);
+    std::wstring stamp = DateTimeText(time, L':');
+    stamp += L'.';
+    AppendZeroPadded(stamp, time.wMilliseconds, 3);
     return stamp;
 }

@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <string>
 
+#include "core/NumberText.h"
 #include "core/PathText.h"
 
 namespace {
@@ -28,14 +29,12 @@ std::wstring FileNamePart(const wchar_t* productName)
 bool ComposeDefaultLogPath(const wchar_t* tempDir, const wchar_t* productName, const SYSTEMTIME& time,
                            int attempt, wchar_t (&path)[MAX_PATH])
 {
-    wchar_t stamp[32] = {};
-    std::swprintf(stamp, 32, L"%04u-%02u-%02u %02u-%02u-%02u", time.wYear, time.wMonth, time.wDay, time.wHour,
-                  time.wMinute, time.wSecond);
-    const std::wstring number = attempt > 1 ? L"-" + std::to_wstring(attempt) : std::wstring();
+    const std::wstring stamp = DateTimeText(time, L'-');
+    const std::wstring number = attempt > 1 ? L"-" + DecimalText(attempt) : std::wstring();
     const std::wstring name = FileNamePart(productName);
     const size_t length = std::wcslen(tempDir);
     const wchar_t* separator = (length > 0 && tempDir[length - 1] != L'\\') ? L"\\" : L"";
-    return ComposeText(path, {tempDir, separator, name.c_str(), L" setup ", stamp, number.c_str(), L".log"});
+    return ComposeText(path, {tempDir, separator, name.c_str(), L" setup ", stamp.c_str(), number.c_str(), L".log"});
 }
 
 bool OpenRunLog(CRunLog& log, const wchar_t* givenPath, const wchar_t* productName)

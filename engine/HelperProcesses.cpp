@@ -4,6 +4,7 @@
 
 #include "core/FileOperations.h"
 #include "core/KernelFunction.h"
+#include "core/NumberText.h"
 #include "core/PathIdentity.h"
 #include "core/PathText.h"
 
@@ -26,7 +27,7 @@ bool RunServiceSetup(const CRunState& run, const wchar_t* installDir, const wcha
         return false;
     const std::wstring helper = std::wstring(kServiceSetupFileName) + L" " + argument;
     if (::WaitForSingleObject(process.Get(), kHelperWaitMilliseconds) != WAIT_OBJECT_0) {
-        run.Log().Line(helper + L": still running after " + std::to_wstring(kHelperWaitMilliseconds / 1000) +
+        run.Log().Line(helper + L": still running after " + DecimalText(kHelperWaitMilliseconds / 1000) +
                        L" s, the run goes on");
         return true;
     }
@@ -34,7 +35,7 @@ bool RunServiceSetup(const CRunState& run, const wchar_t* installDir, const wcha
     if (!::GetExitCodeProcess(process.Get(), &exitCode))
         run.Log().Line(helper + L": ended, its exit code cannot be read");
     else
-        run.Log().Line(helper + L": ended with exit code " + std::to_wstring(exitCode));
+        run.Log().Line(helper + L": ended with exit code " + DecimalText(exitCode));
     return true;
 }
 
@@ -130,7 +131,7 @@ HWND FindApplicationWindow(const wchar_t* appName, const wchar_t* applicationPat
             return window;
         case WindowProgram::Hidden:
             log.Line(L"window not closed, its process cannot be asked which program it runs, error " +
-                     std::to_wstring(::GetLastError()));
+                     DecimalText(::GetLastError()));
             break;
         }
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/FileOperations.h"
+#include "core/NumberText.h"
 #include "core/PathIdentity.h"
 #include "core/PathText.h"
 #include "core/PlatformProbes.h"

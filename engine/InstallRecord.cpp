@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "core/NumberText.h"
 #include "core/PathIdentity.h"
 #include "core/PathText.h"
 #include "core/Utf8Text.h"
@@ -106,6 +107,6 @@ bool ReadOwnInstallRecord(const wchar_t* installDir, CRunLog& log, InstallRecord
         record = InstallRecord();
         return false;
     }
-    log.Line(std::wstring(L"Install record ") + path + L": " + std::to_wstring(record.files.size()) + L" files");
+    log.Line(std::wstring(L"Install record ") + path + L": " + DecimalText(record.files.size()) + L" files");
     return true;
 }

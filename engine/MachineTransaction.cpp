@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/FileOperations.h"
+#include "core/NumberText.h"
 #include "core/PathIdentity.h"
 #include "core/PathText.h"
 #include "engine/HelperProcesses.h"
@@ -29,7 +30,7 @@ std::wstring ValueText(DWORD type, const BYTE* data, DWORD bytes)
     if (type == REG_DWORD && bytes == sizeof(DWORD)) {
         DWORD number = 0;
         std::memcpy(&number, data, sizeof(number));
-        return std::to_wstring(number) + L" (REG_DWORD)";
+        return DecimalText(number) + L" (REG_DWORD)";
     }
     if (type == REG_SZ || type == REG_EXPAND_SZ) {
         std::wstring text(reinterpret_cast<const wchar_t*>(data), bytes / sizeof(wchar_t));
@@ -37,7 +38,7 @@ std::wstring ValueText(DWORD type, const BYTE* data, DWORD bytes)
             text.pop_back();
         return text;
     }
-    return L"(" + std::to_wstring(bytes) + L" bytes)";
+    return L"(" + DecimalText(bytes) + L" bytes)";
 }
 
 // The value's type and data; false when it is not there.
@@ -580,7 +581,7 @@ TransactionResult CMachineTransaction::Rollback()
     m_bEnded = true;
     TransactionResult result;
     result.failure = m_failure;
-    m_run.Log().Line(L"Rollback of " + std::to_wstring(m_steps.size()) + L" steps");
+    m_run.Log().Line(L"Rollback of " + DecimalText(m_steps.size()) + L" steps");
     result.bRollbackComplete = RollBackSteps(m_steps, result.nUndone);
     if (result.bRollbackComplete && DeleteJournal())
         m_run.Log().Line(L"Rollback complete: the machine is as it was before the run");
@@ -601,7 +602,7 @@ bool CMachineTransaction::RecoverInterrupted()
         return false;
     }
     m_run.Log().Line(std::wstring(L"Journal of an interrupted run found: ") + m_szJournal + L" (" +
-                     std::to_wstring(contents.steps.size()) +
+                     DecimalText(contents.steps.size()) +
                      (contents.bCommitted ? L" steps, committed: finishing it)" : L" steps: rolling it back)"));
     bool done = true;
     if (contents.bCommitted) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/FileOperations.h"
+#include "core/NumberText.h"
 #include "core/PathText.h"
 #include "win/OwnedHandle.h"
 
@@ -173,7 +174,7 @@ bool StartSelfRemovalScript(CRunLog& log, const SelfRemovalPlan& plan)
     if (!ComposeSelfRemovalScript(plan, scriptPath, systemDir, ::GetOEMCP(), script)) {
         log.Line(std::wstring(L"Self-removal script not written: a path would not reach the command interpreter "
                               L"unchanged in code page ") +
-                 std::to_wstring(::GetOEMCP()));
+                 DecimalText(::GetOEMCP()));
         return false;
     }
     const DWORD writeError = WriteNewFile(scriptPath, script);

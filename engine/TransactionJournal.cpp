@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "core/NumberText.h"
 #include "core/Utf8Text.h"
 
 namespace {
@@ -139,7 +140,7 @@ std::string JournalLine(const Step& step)
         line += step.bHadPrevious ? L"\t1" : L"\t0";
     if (step.kind == Step::Kind::Value) {
         line += L"\t" + step.name;
-        line += step.bHadPrevious ? L"\t" + std::to_wstring(step.type) + L"\t" + Hex(step.data) : L"\tabsent";
+        line += step.bHadPrevious ? L"\t" + DecimalText(step.type) + L"\t" + Hex(step.data) : L"\tabsent";
     }
     return ToUtf8(line + L"\r\n");
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/NumberText.h"
 #include "core/PathIdentity.h"
 #include "engine/HelperProcesses.h"
 #include "engine/RegistryKeys.h"

@@ -55,6 +55,14 @@ void operator delete[](void* block, std::size_t /*size*/) noexcept
     std::free(block);
 }
 
+// Called from the table of functions of an abstract class, which nothing in
+// a correct program reaches; the library's own version brings its terminate
+// handler, and with it the unwinder and the demangler.
+extern "C" void __cxa_pure_virtual()
+{
+    EndOnRuntimeFailure();
+}
+
 namespace std {
 
 void __throw_bad_alloc()

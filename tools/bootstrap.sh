@@ -6,6 +6,10 @@ set -euo pipefail
 packages=(
   make cmake python3
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools binutils-mingw-w64
+  # Clang and lld compile and link setup.exe, against mingw-w64's headers and
+  # runtime and GCC's C++ library (tools/toolchain-clang-mingw.cmake); llvm
+  # brings the archiver of objects made for link-time optimisation.
+  clang lld llvm
   wine wine64
   xvfb xdotool x11-utils imagemagick
   fonts-wqy-microhei

@@ -10,8 +10,9 @@ import struct
 
 RESOURCE_TYPES = {1: "cursor", 2: "bitmap", 3: "icon", 4: "menu", 5: "dialog", 6: "string table",
                   12: "cursor group", 14: "icon group", 16: "version", 24: "manifest"}
-SECURITY_DIRECTORY = 4
+IMPORT_DIRECTORY = 1
 RESOURCE_DIRECTORY = 2
+SECURITY_DIRECTORY = 4
 
 
 class Section:
@@ -92,6 +93,40 @@ class PeImage:
                                                                               section.virtual_size):
                 return rva - section.virtual_address + section.raw_offset
         raise ValueError(f"RVA {rva:#x} lies in no section")
+
+    # Imports
+
+    def import_bytes(self):
+        """The bytes of the import tables, wherever the linker put them (GNU ld
+        in a section .idata of their own, lld in .rdata): the descriptors, for
+        each DLL its name, its lookup and its address table, and the names of
+        the functions imported by name."""
+        rva, size = self.directories[IMPORT_DIRECTORY] if len(self.directories) > IMPORT_DIRECTORY else (0, 0)
+        if not size:
+            return 0
+        entry_size = 8 if self.is_64bit else 4
+        by_ordinal = 1 << (63 if self.is_64bit else 31)
+        total, at, names = 0, self.offset_of(rva), set()
+        while True:
+            lookup, _, _, name_rva, address = struct.unpack_from("<IIIII", self.data, at)
+            total += 20
+            if not (lookup or name_rva or address):
+                return total
+            dll_name = self.offset_of(name_rva)
+            total += self.data.index(b"\0", dll_name) - dll_name + 1
+            entry = self.offset_of(lookup or address)
+            while True:
+                value = struct.unpack_from("<Q" if self.is_64bit else "<I", self.data, entry)[0]
+                total += 2 * entry_size  # its lookup and its address entry
+                entry += entry_size
+                if not value:
+                    break
+                if not value & by_ordinal and value not in names:
+                    names.add(value)
+                    hint_name = self.offset_of(value & 0x7FFFFFFF)
+                    length = 2 + self.data.index(b"\0", hint_name + 2) - hint_name - 1
+                    total += length + length % 2
+            at += 20
 
     # Resources
 

@@ -5,7 +5,9 @@ every figure reads as a ratio to that peer:
 
 - for both builds, the size of setup.exe and its parts (code, read-only data,
   unwind data, data, imports, relocations, resources and the largest of them)
-  beside the peer's installer stub;
+  beside the peer's installer stub, and the fifteen objects that put the most
+  into its code, read-only and unwind data (from the release build's link
+  map, build/<arch>/setup.map);
 - the silent install of the sample distribution and of one whose payload is a
   hundred times larger, above the time Wine takes to start a program that does
   nothing the same way, and the time from the start to the first window; each
@@ -31,6 +33,7 @@ sys.path.insert(0, os.path.join(REPO, "tools"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import nsis_peer  # noqa: E402
+from linkmap import LinkMap  # noqa: E402
 from peimage import PeImage  # noqa: E402
 from winerun import WineSession, x86_unavailable_reason  # noqa: E402
 
@@ -41,6 +44,7 @@ DO_NOTHING_EXIT_CODE = 3
 SAMPLE_INI = os.path.join(REPO, "res", "sample", "setup.ini")
 UNWIND_SECTIONS = {".eh_fram", ".eh_frame", ".pdata", ".xdata"}
 DATA_SECTIONS = {".data", ".bss", ".CRT", ".tls", ".ndata"}
+CONTRIBUTOR_ROWS = 15
 
 
 # Files
@@ -102,6 +106,12 @@ def parts(path):
             kinds["resources (.rsrc)"] += section.raw_size
         else:
             kinds["other sections (debug information)"] += section.raw_size
+    if not any(section.name == ".idata" for section in image.sections):
+        # lld puts the import tables in .rdata: counted where GNU ld (and the
+        # peer) keep them, as imports, not as the program's read-only data.
+        imports = image.import_bytes()
+        kinds["read-only data (.rdata)"] -= imports
+        kinds["imports (.idata)"] += imports
     image_end = max(section.raw_offset + section.raw_size for section in image.sections)
     kinds["headers"] = min(section.raw_offset for section in image.sections if section.raw_size)
     stub = {"whole file": len(image.data), "the file without what follows its sections": image_end}
@@ -127,6 +137,34 @@ def print_sizes(arch, setup, peer):
     describe = lambda resources: ", ".join(f"{r.type_name} {r.name} {r.size:,}" for r in resources)
     print(f"  largest resources of setup.exe: {describe(largest)}")
     print(f"  largest resources of the NSIS installer: {describe(their_largest)}")
+
+
+def print_contributors(arch):
+    """The objects that put the most into the code, read-only and unwind data
+    of setup.exe, and what the rest and each library put in all together."""
+    path = os.path.join(build_dir(arch), "setup.map")
+    if not os.path.exists(path):
+        print(f"\nContributors, {arch}: no link map at {path}")
+        return
+    unwind = sorted(UNWIND_SECTIONS - {".eh_fram"})
+    rows = LinkMap(path).contributors([".text", ".rdata"] + unwind)
+    columns = lambda sizes: (sizes[".text"], sizes[".rdata"], sum(sizes[name] for name in unwind))
+    print(f"\nContributors, {arch}: the {CONTRIBUTOR_ROWS} that put the most into setup.exe's code, read-only "
+          "and unwind data (link map; the program's own code, one object after link-time optimisation, by the "
+          "C++ class, function or datum each part belongs to)")
+    print(f"  {'object (library)':50} {'code':>8} {'rdata':>8} {'unwind':>8} {'all':>8}")
+    for name, sizes in rows[:CONTRIBUTOR_ROWS]:
+        code, rdata, unwind_bytes = columns(sizes)
+        print(f"  {name:50} {code:>8,} {rdata:>8,} {unwind_bytes:>8,} {code + rdata + unwind_bytes:>8,}")
+    libraries = {}
+    for name, sizes in rows:
+        library = name.rsplit(" (", 1)[1].rstrip(")") if " (" in name else "start-up objects"
+        library = "the program's own code" if library.endswith(".lto.obj") else library
+        libraries[library] = libraries.get(library, 0) + sum(sizes.values())
+    rest = sum(sum(sizes.values()) for _, sizes in rows[CONTRIBUTOR_ROWS:])
+    print(f"  {'the other ' + str(max(0, len(rows) - CONTRIBUTOR_ROWS)):50} {'':>8} {'':>8} {'':>8} {rest:>8,}")
+    print("  all together by library: " + ", ".join(f"{library} {size:,}" for library, size in
+                                                    sorted(libraries.items(), key=lambda item: -item[1])))
 
 
 # Timings
@@ -239,6 +277,7 @@ def main():
         peers[arch] = {"sample": nsis_peer.build(dists[arch]["sample"],
                                                  os.path.join(BENCH, arch, "peer-sample.exe"), arch)}
         print_sizes(arch, os.path.join(dists[arch]["sample"], "setup.exe"), peers[arch]["sample"])
+        print_contributors(arch)
 
     for arch in ARCHES:
         reason = why_not_runnable(arch, floors[arch])
