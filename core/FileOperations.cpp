@@ -70,3 +70,22 @@ bool DeleteFileLogged(CRunLog& log, const wchar_t* path)
         log.Result(std::wstring(L"Delete ") + path, ERROR_SUCCESS);
     return true;
 }
+
+bool RemoveEmptyFolder(CRunLog& log, const wchar_t* path)
+{
+    if (::RemoveDirectoryW(path)) {
+        log.Result(std::wstring(L"Remove folder ") + path, ERROR_SUCCESS);
+        return true;
+    }
+    const DWORD error = ::GetLastError();
+    if (IsMissing(error)) {
+        log.Line(std::wstring(L"Remove folder ") + path + L": not there");
+        return true;
+    }
+    if (error == ERROR_DIR_NOT_EMPTY) {
+        log.Line(std::wstring(L"Remove folder ") + path + L": kept, it holds other files");
+        return false;
+    }
+    log.Result(std::wstring(L"Remove folder ") + path, error);
+    return false;
+}

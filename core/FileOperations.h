@@ -14,9 +14,14 @@ bool FileSize(const wchar_t* path, ULARGE_INTEGER& size);
 // false with the failed call's error code in error.
 bool RemoveFile(const wchar_t* path, DWORD& error);
 
-// A file change outside the transaction (the self-removal script's own
-// file), written into the run's log with its result.
+// The file and folder changes outside the transaction (the uninstaller's
+// removal of its own files and of its self-removal script), each written
+// into the run's log with its result.
 
 // Deletes a file as RemoveFile does. True when it is gone afterwards: deleted
 // now, or not there in the first place (which the log tells apart).
 bool DeleteFileLogged(CRunLog& log, const wchar_t* path);
+
+// Removes a folder that is empty. True when it is gone afterwards; a folder
+// that still holds something stays, and the log says so.
+bool RemoveEmptyFolder(CRunLog& log, const wchar_t* path);
