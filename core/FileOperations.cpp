@@ -20,6 +20,13 @@ bool PathExists(const wchar_t* path)
     return !search.IsNull();
 }
 
+bool FileExists(const wchar_t* path)
+{
+    WIN32_FIND_DATAW found = {};
+    const win::FileSearch search(::FindFirstFileW(path, &found));
+    return !search.IsNull() && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 bool FileSize(const wchar_t* path, ULARGE_INTEGER& size)
 {
     WIN32_FILE_ATTRIBUTE_DATA data = {};

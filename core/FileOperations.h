@@ -6,6 +6,9 @@
 // True when a file or folder exists at exactly this path.
 bool PathExists(const wchar_t* path);
 
+// True when a file, not a folder, exists at exactly this path.
+bool FileExists(const wchar_t* path);
+
 // The size of a file; false when it cannot be read.
 bool FileSize(const wchar_t* path, ULARGE_INTEGER& size);
 

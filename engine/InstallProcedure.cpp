@@ -306,10 +306,12 @@ bool CarryOutInstall(const CRunState& run, CMachineTransaction& transaction, con
     const bool isNT6 = run.Platform().bIsNT6;
 
     // An earlier installation's service is taken down, and has let go of its
-    // files, before anything of it is replaced.
+    // files, before anything of it is replaced. Only a file can be that
+    // installation's service setup program; a folder of its name is no
+    // service, only a place the copy cannot fill, which the copy then names.
     wchar_t installedServiceSetup[MAX_PATH];
     if (isNT6 && ComposeText(installedServiceSetup, {installDir, L"\\", kServiceSetupFileName}) &&
-        PathExists(installedServiceSetup)) {
+        FileExists(installedServiceSetup)) {
         if (!transaction.NoteServiceDown(installDir))
             return false;
         if (!TakeDownService(run, installDir)) {

@@ -142,8 +142,9 @@ class WizardKeyboardTest(unittest.TestCase):
 
     def test_4_keys_while_the_work_runs_change_nothing(self):
         # A running installed application that stops answering when asked to
-        # close keeps the install waiting for it, about ten seconds; it still
-        # holds its file then, so the install fails, and says so in a box.
+        # close keeps the install waiting for it, about ten seconds; its file
+        # is then moved aside, not overwritten, so the install still succeeds
+        # without a box.
         installation.clear_standin_log(self.session)
         watch = installation.FailBoxWatch(self.session)
         self.addCleanup(watch.stop)
@@ -168,16 +169,15 @@ class WizardKeyboardTest(unittest.TestCase):
         self.assertIsNone(run.process.poll())
 
         done = self.finished()
-        self.assertEqual((self.strings[9], FINISH), (done[wizard.HEADING].text, done.focus))
+        self.assertEqual((self.strings[7], FINISH), (done[wizard.HEADING].text, done.focus))
         lines = installation.standin_lines(self.session)
         self.assertIn("app WM_CLOSE hang", lines)
         self.assertEqual(1, sum(1 for line in lines if line.startswith("NorSrvSetup -i")))
-        self.assertEqual(1, len(watch.texts()), watch.texts())
-        self.assertTrue(watch.texts()[0].startswith("Fail to copy the file"), watch.texts())
+        self.assertEqual([], watch.texts())
 
         # Escape on the finished page ends without launching, as the close button does.
         wizard.press(self.session, "Escape")
-        self.assertEqual(1603, run.exit_code())
+        self.assertEqual(0, run.exit_code())
         time.sleep(3)
         self.assertEqual([], self.launches())
 
