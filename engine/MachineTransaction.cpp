@@ -246,9 +246,15 @@ bool CMachineTransaction::RemoveFile(const wchar_t* target)
     }
     // A file in use (a program that still runs from it, another that holds
     // it open) could be moved aside but not deleted: the removal is said to
-    // fail now, while everything can still be put back.
+    // fail now, while everything can still be put back. A running program's
+    // file may be opened for deletion alone, but never for writing (its image
+    // is mapped from it), so the probe asks for both; for a read-only file,
+    // which denies writing to anyone, deletion only.
     {
-        const win::File probe(::CreateFileW(target, DELETE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        const DWORD attributes = ::GetFileAttributesW(target);
+        const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+        const DWORD access = readOnly ? DELETE : DELETE | FILE_WRITE_DATA;
+        const win::File probe(::CreateFileW(target, access, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (probe.IsNull()) {
             m_run.Log().Result(std::wstring(L"Delete ") + target, ::GetLastError());
             return false;
