@@ -36,7 +36,9 @@ class RollbackTestCase(harness.SessionTestCase):
         inst.version_distribution(cls.session, FAULTS2, "2.00.00", "v2", faults=True)
 
     def tearDown(self):
-        self.session.env.pop("SETUP_FAULT_AT", None)
+        # The fault plan and the slow service stand-in hold for one test only.
+        for name in ("SETUP_FAULT_AT", "SETUP_FAULT", "STANDIN_SLOW_STOP"):
+            self.session.env.pop(name, None)
 
     def clean_machine(self):
         """No installation at all, as on a machine that never had one."""
@@ -51,9 +53,13 @@ class RollbackTestCase(harness.SessionTestCase):
         session.run(["reg", "delete", inst.UNINSTALL_KEY, "/f", harness.REG_VIEW])
         inst.clear_standin_log(session)
 
-    def install_v1(self):
-        code, warnings = inst.silent_install(self.session, DIST1)
+    def install(self, dist):
+        """A silent install that must succeed without a warning."""
+        code, warnings = inst.silent_install(self.session, dist)
         self.assertEqual((0, []), (code, warnings))
+
+    def install_v1(self):
+        self.install(DIST1)
 
     def entry_operation(self, prepare):
         """The number of the operation that writes DisplayVersion in a run of

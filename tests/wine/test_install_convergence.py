@@ -18,14 +18,6 @@ from rollback import DIST1, DIST2  # noqa: E402
 
 
 class ConvergenceTest(rollback.RollbackTestCase):
-    def tearDown(self):
-        for name in ("SETUP_FAULT_AT", "SETUP_FAULT", "STANDIN_SLOW_STOP"):
-            self.session.env.pop(name, None)
-
-    def install(self, dist):
-        code, warnings = inst.silent_install(self.session, dist)
-        self.assertEqual((0, []), (code, warnings))
-
     def test_2_upgrade_drops_a_picture_and_renames_the_application(self):
         session = self.session
         self.install(DIST1)

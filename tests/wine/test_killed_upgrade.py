@@ -19,14 +19,6 @@ from rollback import DIST1, FAULTS2  # noqa: E402
 
 
 class KilledUpgradeTest(rollback.RollbackTestCase):
-    def tearDown(self):
-        for name in ("SETUP_FAULT_AT", "SETUP_FAULT", "STANDIN_SLOW_STOP"):
-            self.session.env.pop(name, None)
-
-    def install(self, dist):
-        code, warnings = inst.silent_install(self.session, dist)
-        self.assertEqual((0, []), (code, warnings))
-
     def test_1_a_killed_upgrade_is_finished_by_the_next_run(self):
         session = self.session
         self.install(DIST1)
