@@ -3,12 +3,12 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "win/OwnedHandle.h"
+#include "core/Utf8Text.h"
 
 namespace {
 
 // A setup.ini is a few hundred bytes; a file far beyond that is no settings file.
-constexpr LONGLONG kLargestFile = 1024 * 1024;
+constexpr size_t kLargestFile = 1024 * 1024;
 
 // Blanks as the profile functions see them, the end-of-file mark included.
 bool IsBlank(wchar_t c)
@@ -33,21 +33,6 @@ bool EqualsIgnoringCase(const std::wstring& left, const std::wstring& right)
         if (std::towupper(left[i]) != std::towupper(right[i]))
             return false;
     }
-    return true;
-}
-
-bool ReadWholeFile(const wchar_t* path, std::string& bytes)
-{
-    win::File file(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    LARGE_INTEGER size = {};
-    if (file.IsNull() || !::GetFileSizeEx(file.Get(), &size) || size.QuadPart > kLargestFile)
-        return false;
-    bytes.assign(static_cast<size_t>(size.QuadPart), '\0');
-    DWORD read = 0;
-    if (!bytes.empty() && !::ReadFile(file.Get(), &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr))
-        return false;
-    bytes.resize(read);
     return true;
 }
 
@@ -96,7 +81,7 @@ bool CIniFile::Load(const wchar_t* path)
     m_sections.clear();
     m_entries.clear();
     std::string bytes;
-    if (!ReadWholeFile(path, bytes))
+    if (!ReadFileBytes(path, kLargestFile, bytes, FILE_SHARE_READ | FILE_SHARE_WRITE))
         return false;
     Parse(Decoded(bytes));
     return true;

@@ -30,11 +30,10 @@ std::wstring FromUtf8(const std::string& bytes)
     return text;
 }
 
-bool ReadFileBytes(const wchar_t* path, size_t largest, std::string& bytes)
+bool ReadFileBytes(const wchar_t* path, size_t largest, std::string& bytes, DWORD shareMode)
 {
     bytes.clear();
-    win::File file(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                 nullptr));
+    win::File file(::CreateFileW(path, GENERIC_READ, shareMode, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size = {};
     if (file.IsNull() || !::GetFileSizeEx(file.Get(), &size) || size.QuadPart > static_cast<LONGLONG>(largest))
         return false;
