@@ -64,9 +64,10 @@ bool DeleteRetrying(CRunLog& log, const wchar_t* path, const CRetryDeadline& dea
 DWORD MoveRetrying(CRunLog& log, const wchar_t* from, const wchar_t* to, const CRetryDeadline& deadline)
 {
     DWORD error = ERROR_SUCCESS;
-    while (!::MoveFileExW(from, to, 0)) {
-        error = ::GetLastError();
-        if (!IsHeld(error) || !deadline.PauseForNextTry())
+    for (;;) {
+        // Each try's own answer: a try that succeeds after held ones is a success.
+        error = ::MoveFileExW(from, to, 0) ? ERROR_SUCCESS : ::GetLastError();
+        if (error == ERROR_SUCCESS || !IsHeld(error) || !deadline.PauseForNextTry())
             break;
     }
     log.Result(std::wstring(L"Move ") + from + L" to " + to, error);

@@ -46,9 +46,12 @@ class UninstallCourseTest(unittest.TestCase):
             application = session.start([INSTALL_DIR + r"\RIDoreDizor.exe"])
             self.assertTrue(installation.wait_for_line(session, "app window ready"))
 
-            # A virus scanner holds the uninstaller's executable for a moment:
-            # the uninstaller waits for it before it ends.
-            held = HeldFile(session, INSTALL_DIR + r"\Uninstall\setup.exe", 8)
+            # A virus scanner holds the uninstaller's executable for a moment,
+            # from before the uninstaller's first try to move it until a
+            # second after its last other file has gone: it waits for it
+            # before it ends.
+            held = HeldFile(session, INSTALL_DIR + r"\Uninstall\setup.exe", 300)
+            held.release_once_gone(session, INSTALL_DIR + r"\Uninstall\install-record.txt")
             try:
                 self.assertEqual({"uninstall": "ran", "script": "started", "warnings": []}, uninstall(session))
                 self.assertEqual(["-i", "-k", "-u"] if nt6 else [], service_calls(session))

@@ -6,6 +6,7 @@ links, service calls)."""
 import os
 import subprocess
 import tempfile
+import threading
 import time
 
 import harness
@@ -130,6 +131,20 @@ class HeldFile:
         """Ends the holding process and waits until it has gone."""
         self.process.kill()
         self.process.wait(timeout=30)
+
+    def release_once_gone(self, session, path, pause=1.0):
+        """Releases the file from a thread of its own, `pause` seconds after
+        `path` (a Windows path) has gone, so that the hold surely meets what
+        the program under test does right after deleting that file, however
+        fast or slow the machine is."""
+        gone = session.host_path(path)
+
+        def release_later():
+            harness.wait_for(lambda: not os.path.exists(gone), timeout=300, interval=0.1)
+            time.sleep(pause)
+            self.release()
+
+        threading.Thread(target=release_later, daemon=True).start()
 
     def wait(self, timeout):
         self.process.wait(timeout=timeout)
