@@ -1,12 +1,12 @@
 #include "core/PrivateFolder.h"
 
-#include <ntsecapi.h>
 #include <sddl.h>
 
 #include <string>
 #include <vector>
 
 #include "core/PathText.h"
+#include "core/RandomName.h"
 #include "win/OwnedHandle.h"
 
 namespace {
@@ -16,22 +16,12 @@ constexpr wchar_t kFolderPrefix[] = L"QvUninst-";
 // Sixteen draws of 64 random bits that all meet an existing name mean
 // something keeps making them, and the run does without the folder.
 constexpr int kNameAttempts = 16;
-constexpr size_t kRandomBytes = 8;
 
-// A fresh name: the prefix and 16 hexadecimal digits from the system's
-// cryptographic random source.
+// A fresh name: the prefix and 16 random hexadecimal digits.
 bool DrawFolderName(wchar_t (&name)[32])
 {
-    unsigned char bytes[kRandomBytes] = {};
-    if (!RtlGenRandom(bytes, sizeof(bytes)))
-        return false;
-    const wchar_t digits[] = L"0123456789abcdef";
-    wchar_t hex[2 * kRandomBytes + 1] = {};
-    for (size_t i = 0; i < kRandomBytes; ++i) {
-        hex[2 * i] = digits[bytes[i] >> 4];
-        hex[2 * i + 1] = digits[bytes[i] & 0x0F];
-    }
-    return ComposeText(name, {kFolderPrefix, hex});
+    std::wstring hex;
+    return DrawRandomHex(hex) && ComposeText(name, {kFolderPrefix, hex.c_str()});
 }
 
 // The text of the running account's SID (S-1-5-18 for SYSTEM).

@@ -19,6 +19,7 @@
 #include "engine/RegistryKeys.h"
 #include "engine/Shortcuts.h"
 #include "engine/WarningTexts.h"
+#include "win/ComApartment.h"
 #include "win/OwnedHandle.h"
 
 namespace {
@@ -190,6 +191,9 @@ bool WriteLinks(const CRunState& run, CMachineTransaction& transaction, InstallR
         {appLink, application, nullptr, config.szAppName},
         {uninstallLink, uninstaller, L"delpkg", kUninstallLinkName},
     };
+    // COM stays up for all three links: each save on its own would load the
+    // shell-link object's libraries anew and unload them again.
+    const win::ComApartment apartment;
     // A group folder that cannot be made shows up as a failed link in it.
     transaction.MakeFolder(groupPath);
     for (const auto& link : links) {

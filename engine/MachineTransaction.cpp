@@ -8,6 +8,7 @@
 #include "core/NumberText.h"
 #include "core/PathIdentity.h"
 #include "core/PathText.h"
+#include "core/RandomName.h"
 #include "engine/HelperProcesses.h"
 #include "engine/Shortcuts.h"
 #include "win/OwnedHandle.h"
@@ -18,6 +19,17 @@ namespace {
 const wchar_t kStagedSuffix[] = L".~qvnew";
 const wchar_t kBackupSuffix[] = L".~qvold";
 const wchar_t kJournalSuffix[] = L".setup-journal";
+
+// What the log adds to a failed deletion: where the file waits for the next
+// restart, or nothing when it could not be marked.
+std::wstring RestartNote(const wchar_t* leftover, const std::wstring& pending, DWORD scheduled)
+{
+    if (scheduled != ERROR_SUCCESS)
+        return std::wstring();
+    if (pending == leftover)
+        return L"; it goes at the next restart";
+    return L"; renamed " + pending + L", it goes at the next restart";
+}
 
 std::wstring KeyText(const wchar_t* keyPath)
 {
@@ -492,14 +504,30 @@ bool CMachineTransaction::FinishStep(const Step& step)
             continue;
         // A file still in use (an old executable that still runs) goes when
         // the system starts next.
-        const DWORD scheduled = machine.DeleteFileAtRestart(leftover);
+        std::wstring pending;
+        const DWORD scheduled = DeleteAtRestart(leftover, pending);
         m_run.Log().Line(std::wstring(L"Delete ") + leftover + L": failed, " + CRunLog::ErrorText(error) +
-                         (scheduled == ERROR_SUCCESS ? L"; it goes at the next restart" : L""));
+                         RestartNote(leftover, pending, scheduled));
         finished &= scheduled == ERROR_SUCCESS;
         if (scheduled == ERROR_SUCCESS)
-            RemoveFoldersAtRestart(leftover);
+            RemoveFoldersAtRestart(pending.c_str());
     }
     return finished;
+}
+
+DWORD CMachineTransaction::DeleteAtRestart(const wchar_t* leftover, std::wstring& pending)
+{
+    // Renamed first, to a fresh name beside it: its own name is the one the
+    // next run gives its backup or its journal, which that restart must not
+    // take with it. A file that cannot be renamed either keeps its name.
+    pending = leftover;
+    std::wstring hex;
+    if (DrawRandomHex(hex)) {
+        const std::wstring fresh = pending + L"-" + hex;
+        if (fresh.size() < MAX_PATH && m_run.Machine().MoveFile(leftover, fresh.c_str(), false) == ERROR_SUCCESS)
+            pending = fresh;
+    }
+    return m_run.Machine().DeleteFileAtRestart(pending.c_str());
 }
 
 void CMachineTransaction::RemoveFoldersAtRestart(const wchar_t* leftover)
@@ -569,9 +597,11 @@ TransactionResult CMachineTransaction::Commit()
     if (finished && !cleaned) {
         // Every step is final, so the journal has nothing left to tell:
         // after an uninstall no later run may come to finish it.
-        cleaned = m_run.Machine().DeleteFileAtRestart(m_szJournal) == ERROR_SUCCESS;
+        std::wstring pending;
+        cleaned = DeleteAtRestart(m_szJournal, pending) == ERROR_SUCCESS;
         if (cleaned)
-            m_run.Log().Line(std::wstring(L"Delete ") + m_szJournal + L": failed; it goes at the next restart");
+            m_run.Log().Line(std::wstring(L"Delete ") + m_szJournal + L": failed" +
+                             RestartNote(m_szJournal, pending, ERROR_SUCCESS));
     }
     // A committed journal that stays is finished by the next run.
     if (cleaned)

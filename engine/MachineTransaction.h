@@ -105,6 +105,9 @@ private:
     bool PrepareStage(const wchar_t* target, wchar_t (&staged)[MAX_PATH]);
     bool UndoStep(const Step& step);
     bool FinishStep(const Step& step);
+    // Marks a file that cannot be deleted now to go at the next restart,
+    // under a fresh name when it can be renamed; pending is the name marked.
+    DWORD DeleteAtRestart(const wchar_t* leftover, std::wstring& pending);
     void RemoveFoldersAtRestart(const wchar_t* leftover);
     bool RollBackSteps(const std::vector<Step>& steps, size_t& undone);
     bool DeleteJournal();

@@ -7,26 +7,9 @@
 #include <string>
 
 #include "core/PathText.h"
+#include "win/ComApartment.h"
 
 namespace {
-
-// COM for the calling thread for the life of one create operation, released
-// on every way out. A thread that already runs another apartment model keeps
-// it: CoInitialize then fails and is not matched by CoUninitialize.
-class ComApartment {
-public:
-    ComApartment() : m_initialized(SUCCEEDED(::CoInitialize(nullptr))) {}
-    ~ComApartment()
-    {
-        if (m_initialized)
-            ::CoUninitialize();
-    }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-
-private:
-    bool m_initialized;
-};
 
 // The shell-link object with its target set, and its file interface; both
 // released on every way out.
@@ -117,7 +100,7 @@ bool ComposeGroupPaths(const wchar_t* groupName, const wchar_t* linkName, wchar_
 DWORD SaveShellLink(const wchar_t* savePath, const wchar_t* targetPath, const wchar_t* arguments,
                     std::wstring& refusal)
 {
-    ComApartment apartment;
+    win::ComApartment apartment;
     LinkObject link;
     if (!link.Prepare(targetPath)) {
         refusal = L"the shell-link object refused its target";
@@ -137,7 +120,7 @@ DWORD SaveShellLink(const wchar_t* savePath, const wchar_t* targetPath, const wc
 
 bool ReadLinkTarget(const wchar_t* linkPath, wchar_t (&target)[MAX_PATH])
 {
-    ComApartment apartment;
+    win::ComApartment apartment;
     LinkObject link;
     return link.ReadTarget(linkPath, target);
 }

@@ -17,6 +17,7 @@
 #include "engine/UninstallEntry.h"
 #include "engine/UninstallOwnership.h"
 #include "engine/WarningTexts.h"
+#include "win/ComApartment.h"
 #include "win/OwnedHandle.h"
 
 namespace {
@@ -126,6 +127,9 @@ bool RemoveLinks(const CRunState& run, CMachineTransaction& transaction, const I
         links.push_back(linkPath);
         groups.push_back(groupPath);
     }
+    // COM stays up while the links are read, rather than coming and going
+    // for each of them.
+    const win::ComApartment apartment;
     for (size_t index = 0; index < links.size(); ++index) {
         // Only a link file is a link: a record could have been changed to
         // name any file whose content points into the installation.

@@ -231,9 +231,9 @@ def check_fault(prefix, course, number, fault, error):
         # else it could not clean up, the next run finishes.
         if code != 0:
             problems.append(f"exit {code} after the commit")
-        at_restart = [match.group(1) for match in
-                      (re.match(r"^(?:Delete|Remove folder|Folder) (.*?): .*it goes at the next restart", line)
-                       for line in after) if match]
+        at_restart = [match.group(2) or match.group(1) for match in
+                      (re.match(r"^(?:Delete|Remove folder|Folder) (.*?): .*?(?:renamed (.*), )?"
+                                r"it goes at the next restart", line) for line in after) if match]
         after_run = prefix.snapshot(course.leaves_script)
         left = [difference for difference in machine.differences(course.whole, after_run)
                 if not any(difference.startswith(path + ":") for path in at_restart)]

@@ -131,6 +131,26 @@ class FailBoxWatch:
         return [box["text"] for box in self.boxes()]
 
 
+class HeldSetupObject:
+    """Another setup that runs: a probe holds a mutex (or an event) of the
+    given name, as a running setup holds its single-instance mutex, until
+    released. The probe's mark of an earlier hold is removed first, so the
+    wait sees this probe's own."""
+
+    def __init__(self, session, name="ZTA410_INSTALL", seconds=60, kind="mutex"):
+        mark = session.host_path(r"C:\mutex-held")
+        if os.path.exists(mark):
+            os.remove(mark)
+        self.process = session.start([harness.testkit("holdmutex"), name, str(seconds), kind])
+        if not harness.wait_for(lambda: os.path.exists(mark)):
+            self.release()
+            raise AssertionError(f"{name} was not taken")
+
+    def release(self):
+        self.process.kill()
+        self.process.wait(timeout=30)
+
+
 def silent_install(session, dist, timeout=180):
     """Runs "{dist}setup.exe" s to its end; returns the exit code and the texts
     of the warning boxes it showed (dismissed as they came)."""

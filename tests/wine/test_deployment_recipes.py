@@ -97,15 +97,6 @@ def registry_value(session, key, value, view):
     return harness.reg_query(session, key, value, view=view)
 
 
-def hold_setup_mutex(session):
-    """Another setup that runs: it holds the single-instance mutex."""
-    holder = session.start([harness.testkit("holdmutex"), "ZTA410_INSTALL", "60"])
-    if not harness.wait_for(lambda: os.path.exists(session.host_path(r"C:\mutex-held"))):
-        holder.kill()
-        raise AssertionError("the mutex was not taken")
-    return holder
-
-
 class DeploymentRecipesTest(harness.SessionTestCase):
     session_options = dict(winver="win7")
 
@@ -248,11 +239,11 @@ class DeploymentRecipesTest(harness.SessionTestCase):
         self.assertEqual(success, codes.get(harness.run_for_exit_code(self.session, uninstall_command)))
         self.assertFalse(detected())
 
-        holder = hold_setup_mutex(self.session)
+        holder = installation.HeldSetupObject(self.session)
         try:
             self.assertEqual(retry, codes.get(self.run_in(content, install_command)))
         finally:
-            holder.kill()
+            holder.release()
         self.assertFalse(detected())
 
     def zip_path(self):

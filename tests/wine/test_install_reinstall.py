@@ -6,6 +6,7 @@ registry values are written anew; an application that hangs on WM_CLOSE holds
 the install up only for a bounded time."""
 
 import os
+import re
 import shutil
 import sys
 import time
@@ -17,6 +18,7 @@ import installation as inst  # noqa: E402
 
 APP = inst.INSTALL_DIR + r"\RIDoreDizor.exe"
 UNINSTALLER = inst.INSTALL_DIR + r"\Uninstall\setup.exe"
+PENDING_KEY = r"HKLM\System\CurrentControlSet\Control\Session Manager"
 
 
 class ReinstallTest(harness.SessionTestCase):
@@ -86,7 +88,9 @@ class ReinstallTest(harness.SessionTestCase):
         session = self.session
         self.start_application("--hang-on-close")
         started = time.time()
-        code, warnings = inst.silent_install(session, self.dist, timeout=90)
+        with inst.FailBoxWatch(session) as watch:
+            code, log = inst.logged_run(session, f'"{self.dist}setup.exe" s', timeout=90)
+        warnings = watch.texts()
         elapsed = time.time() - started
         lines = inst.standin_lines(session)
         self.assertIn("app WM_CLOSE hang", lines)
@@ -104,6 +108,30 @@ class ReinstallTest(harness.SessionTestCase):
         self.assertTrue(os.path.exists(session.host_path(UNINSTALLER)))
         self.assertEqual({"target": APP, "arguments": ""}, inst.link_info(session, inst.desktop_link(session)))
         print(f"install beside a hanging application: {elapsed:.1f} s, exit code {code}")
+
+        # The old file, still running, waits for the next restart under a
+        # fresh name: the fixed name of the backup is free for the next run,
+        # and the restart cannot take that run's backup with it.
+        moved_aside = [line for line in log if line.startswith(f"Delete {APP}.~qvold: failed")]
+        if moved_aside:
+            [line] = moved_aside
+            match = re.search(r"; renamed (.*), it goes at the next restart$", line)
+            self.assertIsNotNone(match, line)
+            self.assertRegex(match.group(1), r"^" + re.escape(APP) + r"\.~qvold-[0-9a-f]{16}$")
+            self.assertTrue(os.path.exists(session.host_path(match.group(1))))
+            self.assertFalse(os.path.exists(session.host_path(APP + ".~qvold")))
+            pending = harness.reg_query(session, PENDING_KEY, "PendingFileRenameOperations")
+            self.assertIn(match.group(1).split("\\")[-1], pending)
+            self.assertNotIn("RIDoreDizor.exe.~qvold\\0", pending)
+        else:
+            print("the moved-aside old file could be deleted at once here")
+
+        # Installed once more while the old program still hangs, as a
+        # deployment tool's retry does: the same again.
+        with inst.FailBoxWatch(session) as watch:
+            code = harness.run_for_exit_code(session, f'"{self.dist}setup.exe" s', timeout=90)
+        self.assertEqual((0, []), (code, watch.texts()))
+        self.assertEqual("2.00.00", inst.uninstall_entry(session)["DisplayVersion"])
 
 
 if __name__ == "__main__":

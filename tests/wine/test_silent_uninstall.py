@@ -105,12 +105,11 @@ class RefusedQuietUninstallTest(unittest.TestCase):
             self.assertEqual(installed, product_traces(session))
 
             # While another copy runs, the uninstall does not start at all.
-            holder = session.start([harness.testkit("holdmutex"), "ZTA410_INSTALL", "30"])
+            holder = installation.HeldSetupObject(session, seconds=30)
             try:
-                self.assertTrue(harness.wait_for(lambda: os.path.exists(session.host_path(r"C:\mutex-held"))))
                 code, log = installation.logged_run(session, command)
             finally:
-                holder.kill()
+                holder.release()
             self.assertEqual(1618, code)
             self.assertIn("Run ended with exit code 1618: another copy of the setup is running", log)
             self.assertEqual(installed, product_traces(session))

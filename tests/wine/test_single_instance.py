@@ -34,17 +34,12 @@ class SingleInstanceTest(harness.SessionTestCase):
         """Runs `setup.exe s` in a window station nobody sees (a box would
         only go to the log) while a probe holds an object of that name;
         returns the exit code and the run's log."""
-        session = self.session
-        mark = session.host_path(r"C:\mutex-held")
-        if os.path.exists(mark):
-            os.remove(mark)
-        holder = session.start([harness.testkit("holdmutex"), name, "60", kind])
+        holder = installation.HeldSetupObject(self.session, name, kind=kind)
         try:
-            self.assertTrue(harness.wait_for(lambda: os.path.exists(mark)))
-            return installation.logged_run(session, f'"{self.dist}setup.exe" s', timeout=60, hidden_station=True)
+            return installation.logged_run(self.session, f'"{self.dist}setup.exe" s', timeout=60,
+                                           hidden_station=True)
         finally:
-            holder.kill()
-            holder.wait(timeout=30)
+            holder.release()
 
     def test_mutex_of_either_namespace_keeps_a_second_copy_out(self):
         for name in ("ZTA410_INSTALL", r"Global\ZTA410_INSTALL"):
