@@ -2,7 +2,7 @@
 
 // The order of the language libraries matters: the install copies the first
 // kInstalledLanguageLibraryCount rows only.
-const wchar_t LanguageLibraryTable[kLanguageLibraryCount][kFileTableRowLength] = {
+const wchar_t* const LanguageLibraryTable[kLanguageLibraryCount] = {
     L"setupENU.dll", L"setupCHT.dll", L"setupCHS.dll", L"setupJPN.dll", L"setupKOR.dll",
     L"setupFRA.dll", L"setupDEU.dll", L"setupITA.dll", L"setupRUS.dll", L"setupESN.dll",
     L"setupSVE.dll", L"setupNLD.dll", L"setupPTB.dll",
@@ -10,7 +10,7 @@ const wchar_t LanguageLibraryTable[kLanguageLibraryCount][kFileTableRowLength] =
 
 // The image set of the RAID manager. tools/make_sample_payload.py reads the
 // names from this table for the sample distribution, so keep one row a line.
-const wchar_t ImageFileTable[kImageFileCount][kFileTableRowLength] = {
+const wchar_t* const ImageFileTable[kImageFileCount] = {
     // Dialog and toolbar buttons: pressed, resting and hovered faces.
     L"Images\\btn_ok_click.bmp",
     L"Images\\btn_ok_normal.bmp",

@@ -2,15 +2,14 @@
 #include <cstddef>
 
 // The fixed tables of installed files, read in row order by both the install
-// and the uninstall procedure.
-
-constexpr size_t kFileTableRowLength = 50;
+// and the uninstall procedure. A row points at its text, which takes only the
+// room of its own characters.
 
 // The language resource libraries; the install copies the first four.
 constexpr size_t kLanguageLibraryCount = 13;
 constexpr size_t kInstalledLanguageLibraryCount = 4;
-extern const wchar_t LanguageLibraryTable[kLanguageLibraryCount][kFileTableRowLength];
+extern const wchar_t* const LanguageLibraryTable[kLanguageLibraryCount];
 
 // The managed application's images, each "Images\" and a file name.
 constexpr size_t kImageFileCount = 104;
-extern const wchar_t ImageFileTable[kImageFileCount][kFileTableRowLength];
+extern const wchar_t* const ImageFileTable[kImageFileCount];

@@ -38,6 +38,7 @@ TEST(FileTables, LanguageLibrariesWithTheInstalledFourFirst)
         EXPECT_STREQ(installed[row], LanguageLibraryTable[row]);
     std::set<std::wstring> names;
     for (const auto& row : LanguageLibraryTable) {
+        ASSERT_NE(nullptr, row) << "missing row " << names.size();
         EXPECT_EQ(12u, std::wcslen(row)) << row;
         names.insert(row);
     }
@@ -49,6 +50,7 @@ TEST(FileTables, ImageRowsAreDistinctImagesPaths)
 {
     std::set<std::wstring> rows;
     for (const auto& row : ImageFileTable) {
+        ASSERT_NE(nullptr, row) << "missing row " << rows.size();
         const std::wstring path = row;
         EXPECT_LE(path.size(), 33u) << path;
         ASSERT_GT(path.size(), kImagesPrefix.size()) << "empty row " << rows.size();
