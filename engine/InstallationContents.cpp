@@ -44,10 +44,14 @@ std::vector<InstalledFile> InstallationFiles(const SetupConfig& config, const Pl
 
 std::vector<std::wstring> UninstallFolderFiles()
 {
-    std::vector<std::wstring> names = {kUninstallerFileName, kSetupIniFileName};
+    std::vector<std::wstring> names;
     for (size_t row = 0; row < kInstalledLanguageLibraryCount; ++row)
         names.push_back(LanguageLibraryTable[row]);
     names.push_back(kInstallRecordFileName);
+    // What a second run of the uninstaller needs, last: should a file before
+    // them stay, that run still reads its own configuration.
+    names.push_back(kSetupIniFileName);
+    names.push_back(kUninstallerFileName);
     return names;
 }
 

@@ -35,10 +35,11 @@ std::vector<std::wstring> InstallationFolders();
 // the order the install places them (the uninstaller first).
 std::vector<InstalledFile> InstallationFiles(const SetupConfig& config, const PlatformFacts& platform);
 
-// The files an installation keeps in its Uninstall folder (names within it):
-// the uninstaller, its setup.ini, the language libraries and the install
-// record. The uninstall leaves them to the removal of the uninstaller itself,
-// which removes these and nothing else of that folder.
+// The files an installation keeps in its Uninstall folder (names within it),
+// in the order the uninstaller removes them: the language libraries, the
+// install record, its setup.ini and the uninstaller itself. The uninstall
+// leaves them to the removal of the uninstaller itself, which removes these
+// and nothing else of that folder.
 std::vector<std::wstring> UninstallFolderFiles();
 
 // True when relativePath lies in the Uninstall folder.

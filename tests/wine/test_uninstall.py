@@ -48,10 +48,10 @@ class UninstallCourseTest(unittest.TestCase):
 
             # A virus scanner holds the uninstaller's executable for a moment,
             # from before the uninstaller's first try to move it until a
-            # second after its last other file has gone: it waits for it
-            # before it ends.
+            # second after its last other file (setup.ini) has gone: it waits
+            # for it before it ends.
             held = HeldFile(session, INSTALL_DIR + r"\Uninstall\setup.exe", 300)
-            held.release_once_gone(session, INSTALL_DIR + r"\Uninstall\install-record.txt")
+            held.release_once_gone(session, INSTALL_DIR + r"\Uninstall\setup.ini")
             try:
                 self.assertEqual({"uninstall": "ran", "script": "started", "warnings": []}, uninstall(session))
                 self.assertEqual(["-i", "-k", "-u"] if nt6 else [], service_calls(session))
