@@ -20,6 +20,24 @@ SERVICE_WARNING = "Fail to install the service! Nothing was changed."
 ENTRY_WARNING = "Fail to write the DisplayVersion registry key! Nothing was changed."
 
 
+# Files whose copy is made to fail: (case, place in the install folder, place
+# in the distribution).
+FAILING_FILES = [
+    ("the uninstaller, the first file", r"Uninstall\setup.exe", "setup.exe"),
+    ("a picture in the middle", r"Images\alarm.gif", r"Application\Images\alarm.gif"),
+    ("the last file", "NorSrvSetup.exe", r"Application\NorSrvSetup.exe"),
+]
+
+
+def broken_service_distribution(session):
+    """A 2.00.00 distribution whose service setup program is no program, so
+    its service install fails."""
+    broken = inst.version_distribution(session, r"C:\broken2", "2.00.00", "v2")
+    with open(session.host_path(broken + r"Application\NorSrvSetup.exe"), "wb") as program:
+        program.write(b"this is no program\r\n" * 64)
+    return broken
+
+
 def copy_warning(dist, source, target):
     return f'Fail to copy the file "{dist}{source}" to "{inst.INSTALL_DIR}\\{target}"! Nothing was changed.'
 

@@ -16,19 +16,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import installation as inst  # noqa: E402
 import rollback  # noqa: E402
 import uninstallation as un  # noqa: E402
-from rollback import (APP_LINK_WARNING, DIST2, ENTRY_WARNING, FAULTS2, SERVICE_WARNING,  # noqa: E402
-                      copy_warning)
+from rollback import (APP_LINK_WARNING, DIST2, ENTRY_WARNING, FAILING_FILES, FAULTS2,  # noqa: E402
+                      SERVICE_WARNING, broken_service_distribution, copy_warning)
 
 
 class FreshInstallRollbackTest(rollback.RollbackTestCase):
     def test_2_failed_fresh_install_leaves_nothing(self):
         session = self.session
-        folder_cases = [
-            ("the uninstaller, the first file", r"Uninstall\setup.exe", "setup.exe"),
-            ("a picture in the middle", r"Images\alarm.gif", r"Application\Images\alarm.gif"),
-            ("the last file", "NorSrvSetup.exe", r"Application\NorSrvSetup.exe"),
-        ]
-        for name, target, source in folder_cases:
+        for name, target, source in FAILING_FILES:
             with self.subTest(name):
                 self.clean_machine()
                 # A folder where the file must go.
@@ -42,9 +37,7 @@ class FreshInstallRollbackTest(rollback.RollbackTestCase):
 
         with self.subTest("the service install"):
             self.clean_machine()
-            broken = inst.version_distribution(session, r"C:\broken2", "2.00.00", "v2")
-            with open(session.host_path(broken + r"Application\NorSrvSetup.exe"), "wb") as program:
-                program.write(b"this is no program\r\n" * 64)
+            broken = broken_service_distribution(session)
             self.assert_rolled_back(broken, SERVICE_WARNING)
             # Nothing but the run's log is left.
             self.assertFalse(os.path.exists(session.host_path(inst.INSTALL_DIR)))

@@ -19,19 +19,14 @@ import installation as inst  # noqa: E402
 import machine  # noqa: E402
 import rollback  # noqa: E402
 import uninstallation as un  # noqa: E402
-from rollback import (APP_LINK_WARNING, DIST2, ENTRY_WARNING, FAULTS2, SERVICE_WARNING,  # noqa: E402
-                      copy_warning)
+from rollback import (APP_LINK_WARNING, DIST2, ENTRY_WARNING, FAILING_FILES, FAULTS2,  # noqa: E402
+                      SERVICE_WARNING, broken_service_distribution, copy_warning)
 
 
 class UpgradeRollbackTest(rollback.RollbackTestCase):
     def test_1_failed_upgrade_leaves_v1_whole(self):
         session = self.session
-        held_cases = [
-            ("the uninstaller, the first file", r"Uninstall\setup.exe", "setup.exe"),
-            ("a picture in the middle", r"Images\alarm.gif", r"Application\Images\alarm.gif"),
-            ("the last file", "NorSrvSetup.exe", r"Application\NorSrvSetup.exe"),
-        ]
-        for name, target, source in held_cases:
+        for name, target, source in FAILING_FILES:
             with self.subTest(name):
                 self.install_v1()
                 self.assertEqual("installed v1", machine.service_state(session))
@@ -46,9 +41,7 @@ class UpgradeRollbackTest(rollback.RollbackTestCase):
 
         with self.subTest("the service install"):
             self.install_v1()
-            broken = inst.version_distribution(session, r"C:\broken2", "2.00.00", "v2")
-            with open(session.host_path(broken + r"Application\NorSrvSetup.exe"), "wb") as program:
-                program.write(b"this is no program\r\n" * 64)
+            broken = broken_service_distribution(session)
             self.assert_rolled_back(broken, SERVICE_WARNING)
             self.assertEqual(["-k v1", "-u v1", "-i v1"], un.service_calls(session)[-3:])
 
