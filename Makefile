@@ -14,6 +14,7 @@
 #   make faults every operation of a fresh install, an upgrade and an uninstall made
 #               to fail in turn, and ended abruptly, with the test build of both targets
 
+SHELL := /bin/bash
 JOBS ?= 2
 # The Wine tests spend most of their time waiting (for Wine to start, for
 # timers, for the self-removal script's passes); each has its own prefix and
@@ -44,8 +45,14 @@ build: bootstrap build/x86/CMakeCache.txt build/x64/CMakeCache.txt
 
 dist: build
 
+# The last lines say how the x86 build (the product) ran, and name any test
+# that was skipped: a skipped build is a gap, not a pass.
 test: build
-	cd build/x64 && ctest --output-on-failure -j $(TEST_JOBS)
+	cd build/x64 && set -o pipefail && ctest --output-on-failure -j $(TEST_JOBS) | tee Testing/make-test.txt
+	@python3 tools/wine32.py --status
+	@if grep -q "(Skipped)" build/x64/Testing/make-test.txt; then \
+	  echo "make test: GAP: these tests were skipped, not passed:"; grep "(Skipped)" build/x64/Testing/make-test.txt; \
+	fi
 
 demo: build
 	python3 tools/demo.py
@@ -71,13 +78,17 @@ sign: $(if $(filter build/x86/dist,$(SIGN_DIST)),dist,bootstrap)
 bench: build
 	python3 tools/bench/release_bench.py
 
-# The whole fault sweep prints a table per build; an x86 build that cannot
-# run here ends with 77 and is said to be skipped.
+# The whole fault sweep prints a table per build. 32-bit code runs natively
+# or emulated (tools/wine32.py); only where neither works does the x86 sweep
+# end with 77, and the last line then names the gap.
 faults: build
-	@for arch in x64 x86; do \
+	@python3 tools/wine32.py --status
+	@gap=""; for arch in x64 x86; do \
 	  SETUP_ARCH=$$arch SETUP_BUILD_DIR=$(CURDIR)/build/$$arch python3 -u tests/wine/fault_sweep.py --whole; \
 	  code=$$?; [ $$code = 0 ] || [ $$code = 77 ] || exit $$code; \
-	done
+	  [ $$code = 0 ] || gap="$$gap $$arch"; \
+	done; \
+	[ -z "$$gap" ] || echo "make faults: GAP: the sweep of$$gap did not run here"
 
 clean:
 	rm -rf build

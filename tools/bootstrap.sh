@@ -40,6 +40,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The 32-bit half of Wine, for the 32-bit product under WoW64: a private tree
-# beside the machine's Wine, only where the kernel runs 32-bit programs.
-$SUDO python3 "$(dirname "$0")/wine32.py"
+# beside the machine's Wine, and where the kernel refuses 32-bit programs (or
+# WINE32_MODE=emulated asks) the emulator that runs them. It ends by saying
+# how 32-bit programs run here.
+$SUDO env WINE32_MODE="${WINE32_MODE:-auto}" python3 "$(dirname "$0")/wine32.py"
 

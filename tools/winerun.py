@@ -9,8 +9,9 @@ everything started is ended again when the session closes.
 The architecture is that of the programs to run: x64 runs in a 64-bit prefix
 of the machine's Wine; x86 runs under WoW64, as on 64-bit Windows, in a prefix
 booted with the 32-bit half of Wine beside the 64-bit one (tools/wine32.py).
-Where the kernel runs no 32-bit programs, or WINERUN_HIDE_WINE32=1, an x86
-session cannot be had: X86Unavailable tells why.
+32-bit code runs natively where the kernel allows it and through an emulator
+where it does not (wine32.py); only where neither works (or with
+WINERUN_HIDE_WINE32=1) an x86 session cannot be had: X86Unavailable tells why.
 
 As a command (also the cross-compiling emulator of ctest):
     winerun.py [--arch x86|x64] [--winver win7|xp64] [--display] [--locale L] [--keep DIR] PROGRAM [ARGS...]
@@ -58,10 +59,10 @@ def x86_unavailable_reason():
 
 def build_to_show():
     """The build the demo and the screenshots run: the product (x86) where
-    it can run here, else x64. Returns (arch, a sentence saying which and why)."""
+    it can run here, else x64. Returns (arch, a sentence saying which and how)."""
     reason = x86_unavailable_reason()
     if reason is None:
-        return "x86", "the x86 build (the product), run under WoW64"
+        return "x86", f"the x86 build (the product), run under WoW64; {wine32.how_it_runs()}"
     return "x64", f"the x64 build, since the x86 build cannot run here: {reason}"
 
 

@@ -75,7 +75,9 @@ def script(dist, out, arch):
         f'  WriteRegStr HKLM "{entry}" "DisplayIcon" "{uninstaller}"',
         f'  WriteRegStr HKLM "{entry}" "Publisher" "{settings["company"]}"',
         f'  WriteRegStr HKLM "{entry}" "DisplayVersion" "{settings["version"]}"',
-        r"""  Exec '"$INSTDIR\NorSrvSetup.exe" -i'""",
+        # Awaited, as setup.exe awaits it: the figures compare the programs,
+        # not whether the service is in place when the install ends.
+        r"""  ExecWait '"$INSTDIR\NorSrvSetup.exe" -i'""",
         "  SetShellVarContext current",
         f'  CreateShortCut "$DESKTOP\\{settings["name"]}.lnk" "$INSTDIR\\{program}"',
         "  SetShellVarContext all",

@@ -35,6 +35,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import nsis_peer  # noqa: E402
 from linkmap import LinkMap  # noqa: E402
 from peimage import PeImage  # noqa: E402
+import wine32  # noqa: E402
 from winerun import WineSession, x86_unavailable_reason  # noqa: E402
 
 ARCHES = ("x86", "x64")
@@ -284,6 +285,8 @@ def main():
         if reason:
             print(f"\nTime, {arch}: not measured, Wine here cannot run {arch} programs: {reason}")
             continue
+        if arch == "x86":
+            print(f"\nTime, x86: {wine32.how_it_runs()}")
         large = make_dist(arch, large_payload(arch), os.path.join(BENCH, arch, f"dist-x{LARGE_FACTOR}"))
         dists[arch]["large"] = large
         peers[arch]["large"] = nsis_peer.build(large, os.path.join(BENCH, arch, f"peer-x{LARGE_FACTOR}.exe"),
