@@ -87,6 +87,11 @@ exec "$D/wine.real" "$@"
 """
 
 
+BIN_WINE_SCRIPT = """#!/bin/sh
+exec "$(dirname "$0")/../usr/lib/wine/wine64" "$@"
+"""
+
+
 def kernel_runs_32bit():
     try:
         return subprocess.run([I386_LOADER, "--version"], stdout=subprocess.DEVNULL,
@@ -233,17 +238,30 @@ def _place_zlib(tree):
         dll.write(image[:64] + b"Wine builtin DLL" + bytes(16) + image[96:])
 
 
-def _place_loader_script(tree):
-    """The real 32-bit loader becomes wine.real and the script takes its
-    name; done once, and again for a tree made before the script existed."""
+def _write_script(path, text):
+    with open(path + ".new", "w") as script:
+        script.write(text)
+    os.chmod(path + ".new", 0o755)
+    os.replace(path + ".new", path)
+
+
+def _place_scripts(tree):
+    """The real 32-bit loader becomes wine.real and the loader script takes
+    its name; the "wine" of PATH starts the 64-bit loader. Done once, and
+    again for a tree made before the scripts existed."""
     wine_dir = os.path.join(tree, "usr", "lib", "wine")
     loader, real = os.path.join(wine_dir, "wine"), os.path.join(wine_dir, "wine.real")
     if not os.path.exists(real):
         os.rename(loader, real)
-    with open(loader + ".new", "w") as script:
-        script.write(LOADER_SCRIPT)
-    os.chmod(loader + ".new", 0o755)
-    os.replace(loader + ".new", loader)
+    _write_script(loader, LOADER_SCRIPT)
+    # Not a link: a loader started under the name "wine" takes itself for the
+    # 32-bit one and first re-executes every program, 64-bit ones too,
+    # through the 32-bit loader (an emulated start of seconds for each reg
+    # query). Started under its own name, it goes there only for 32-bit programs.
+    bin_wine = os.path.join(tree, "bin", "wine")
+    if os.path.islink(bin_wine):
+        os.unlink(bin_wine)
+    _write_script(bin_wine, BIN_WINE_SCRIPT)
 
 
 def _arrange(tree):
@@ -258,8 +276,6 @@ def _arrange(tree):
     os.symlink(SYSTEM_WINE64_LIBRARIES, libraries)
     bin_dir = os.path.join(tree, "bin")
     os.makedirs(bin_dir, exist_ok=True)
-    # Relative: the tree is built under another name and then renamed.
-    os.symlink(os.path.join("..", "usr", "lib", "wine", "wine64"), os.path.join(bin_dir, "wine"))
     os.symlink(SYSTEM_WINESERVER, os.path.join(bin_dir, "wineserver"))
     _place_zlib(tree)
 
@@ -278,7 +294,7 @@ def install_tree():
         return 1
     tree = tree_path(version)
     if os.path.exists(os.path.join(tree, "ready")):
-        _place_loader_script(tree)
+        _place_scripts(tree)
         return 0
     started = time.time()
     apt_dir = os.path.join(ROOT, "apt")
@@ -294,7 +310,7 @@ def install_tree():
         subprocess.run(["dpkg-deb", "-x", deb, staging], check=True)
         unpacked += 1
     _arrange(staging)
-    _place_loader_script(staging)
+    _place_scripts(staging)
     shutil.rmtree(tree, ignore_errors=True)
     os.rename(staging, tree)
     open(os.path.join(tree, "ready"), "w").close()

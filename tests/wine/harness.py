@@ -39,12 +39,19 @@ OTHER_PROGRAM_FILES, OTHER_SOFTWARE = VIEWS["x64" if ARCH == "x86" else "x86"]
 WineSession = functools.partial(winerun.WineSession, arch=ARCH)
 
 DIST = os.path.join(BUILD, "dist")
+# What is built for the program under test to load (a language library of
+# its own bitness).
 TESTKIT = os.path.join(BUILD, "testkit")
+# The probes (tools/testkit) are instruments, not the product: the x64 ones
+# serve the tests of both builds. A 32-bit probe would only add a start of the
+# 32-bit loader to every read-back, seconds each where 32-bit code runs
+# emulated.
+PROBES = os.environ.get("SETUP_PROBES_DIR") or os.path.join(SOURCE, "build", "x64", "testkit")
 
 
 def testkit(name):
     """Windows path of a test probe program."""
-    return winerun.WineSession.windows_path(os.path.join(TESTKIT, name + ".exe"))
+    return winerun.WineSession.windows_path(os.path.join(PROBES, name + ".exe"))
 
 
 def copy_distribution(session, folder=r"C:\dist", ini_text=None, omit=()):
