@@ -49,9 +49,11 @@ TESTKIT = os.path.join(BUILD, "testkit")
 PROBES = os.environ.get("SETUP_PROBES_DIR") or os.path.join(SOURCE, "build", "x64", "testkit")
 
 
-def testkit(name):
-    """Windows path of a test probe program."""
-    return winerun.WineSession.windows_path(os.path.join(PROBES, name + ".exe"))
+def testkit(name, loads_the_build=False):
+    """Windows path of a test probe program; of the build's own bitness for
+    a probe that loads the build's modules into itself."""
+    folder = TESTKIT if loads_the_build else PROBES
+    return winerun.WineSession.windows_path(os.path.join(folder, name + ".exe"))
 
 
 def copy_distribution(session, folder=r"C:\dist", ini_text=None, omit=()):

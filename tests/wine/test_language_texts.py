@@ -43,7 +43,7 @@ LANGUAGES = {
 
 def string_tables(session, modules):
     """{module: (languages, [text of id 1 .. id 20])} as dumpstrings loads them."""
-    result = session.run([harness.testkit("dumpstrings")] + list(modules), timeout=60)
+    result = session.run([harness.testkit("dumpstrings", loads_the_build=True)] + list(modules), timeout=60)
     tables, languages, texts = {}, None, None
     for line in result.stdout.splitlines():
         if line.startswith("library="):

@@ -4,6 +4,7 @@ its wizard, and read-backs of every trace the product leaves (files, registry,
 links, service calls)."""
 
 import os
+import re
 import subprocess
 import tempfile
 import threading
@@ -195,20 +196,67 @@ def file_tree(session, skip=("windows",)):
 
 def registry_tree(session, keys):
     """Every key and value below the given keys, one text each
-    ("key" or "key : name REG_TYPE data")."""
+    ("key" or "key : name REG_TYPE data", as reg query shows them). Read
+    through an export to a file: listing HKLM\SOFTWARE with "reg query /s"
+    takes Wine five times as long, writing forty thousand lines to its
+    console output."""
     entries = set()
-    for key in keys:
-        result = session.run(["reg", "query", key, "/s", harness.REG_VIEW], timeout=300)
-        current = key
-        for line in result.stdout.splitlines():
-            if not line.strip():
-                continue
-            if line.startswith("HKEY_"):
-                current = line.strip()
-                entries.add(current)
-            else:
-                entries.add(current + " : " + " ".join(line.split()))
+    with tempfile.TemporaryDirectory() as folder:
+        for index, key in enumerate(keys):
+            export = os.path.join(folder, f"{index}.reg")
+            result = session.run(["reg", "export", key, harness.winerun.WineSession.windows_path(export), "/y",
+                                  harness.REG_VIEW], timeout=300)
+            if result.returncode != 0:
+                raise AssertionError(f"reg export {key} failed: {result.stdout} {result.stderr}")
+            with open(export, encoding="utf-16") as exported:
+                entries |= exported_entries(exported.read())
     return entries
+
+
+def exported_entries(text):
+    """The keys and values of a .reg export as registry_tree names them."""
+    entries = set()
+    current = None
+    for line in text.replace("\\\n  ", "").splitlines()[1:]:
+        if line.startswith("[") and line.endswith("]"):
+            current = line[1:-1]
+            entries.add(current)
+        elif current and "=" in line:
+            name, data = _split_value_line(line)
+            entries.add(f"{current} : {name} {_value_text(data)}")
+    return entries
+
+
+def _split_value_line(line):
+    if line.startswith("@="):
+        return "(Default)", line[2:]
+    end = 1
+    while line[end] != '"':
+        end += 2 if line[end] == "\\" else 1
+    return _unescape(line[1:end]), line[end + 2:]
+
+
+def _unescape(text):
+    return re.sub(r"\\(.)", r"\1", text)
+
+
+def _value_text(data):
+    """'REG_TYPE data' of one exported value."""
+    if data.startswith('"'):
+        return "REG_SZ " + _unescape(data[1:-1])
+    if data.startswith("dword:"):
+        return f"REG_DWORD 0x{int(data[6:], 16):x}"
+    kind, _, hex_bytes = data.partition(":")
+    raw = bytes.fromhex(hex_bytes.replace(",", ""))
+    if kind == "hex(2)":
+        return "REG_EXPAND_SZ " + raw.decode("utf-16-le").rstrip("\0")
+    if kind == "hex(7)":
+        return "REG_MULTI_SZ " + "\\0".join(raw.decode("utf-16-le").rstrip("\0").split("\0"))
+    if kind == "hex(b)":
+        return f"REG_QWORD 0x{int.from_bytes(raw, 'little'):x}"
+    if kind == "hex":
+        return "REG_BINARY " + raw.hex().upper()
+    return f"REG_{kind} " + raw.hex().upper()
 
 
 # The registry an install writes to, with everything around it.
