@@ -90,10 +90,17 @@ bool RemoveOwnUninstaller(const CRunState& run)
         return false;
     LeaveWorkingFolder(log);
 
+    // What a second run of the uninstaller needs, its program and its
+    // setup.ini (without which it would look for another install folder),
+    // stays until its program has left: whatever stops the removal before
+    // that, the uninstaller can be run again.
     CRetryDeadline deadline;
+    wchar_t ini[MAX_PATH] = {};
+    if (!ComposeText(ini, {uninstallDir, L"\\", kSetupIniFileName}))
+        return false;
     for (const std::wstring& name : UninstallFolderFiles()) {
-        if (name == kUninstallerFileName)
-            continue;  // the running program is moved aside below
+        if (name == kUninstallerFileName || name == kSetupIniFileName)
+            continue;
         wchar_t path[MAX_PATH] = {};
         if (!ComposeText(path, {uninstallDir, L"\\", name.c_str()}))
             continue;  // a path that does not fit names nothing the install placed
@@ -106,6 +113,16 @@ bool RemoveOwnUninstaller(const CRunState& run)
     wchar_t privateDir[MAX_PATH] = {};
     if (!MakePrivateTempFolder(log, privateDir)) {
         ShowFailWarning(run, {kUninstallerKeptBefore, uninstaller, kUninstallerKeptAfter});
+        return false;
+    }
+    // setup.ini is set aside under a fresh name (the private folder's own,
+    // which no install ever writes) before the program moves, and comes
+    // back should the program stay.
+    const std::wstring iniAside = std::wstring(uninstallDir) + L"\\" + LastPart(privateDir) + L".ini";
+    const bool hasIni = FileExists(ini);
+    if (hasIni && MoveRetrying(log, ini, iniAside.c_str(), deadline) != ERROR_SUCCESS) {
+        RemoveEmptyFolder(log, privateDir);
+        ShowFailWarning(run, {kUninstallerKeptBefore, ini, kUninstallerKeptAfter});
         return false;
     }
     SelfRemovalPlan plan;
@@ -121,9 +138,18 @@ bool RemoveOwnUninstaller(const CRunState& run)
         moved = MoveRetrying(log, uninstaller, plan.programFile.c_str(), deadline);
     }
     if (moved != ERROR_SUCCESS) {
+        if (hasIni)
+            log.Result(std::wstring(L"Put back ") + ini, ::MoveFileExW(iniAside.c_str(), ini, 0) ? ERROR_SUCCESS
+                                                                                               : ::GetLastError());
         RemoveEmptyFolder(log, privateDir);
         ShowFailWarning(run, {kUninstallerKeptBefore, uninstaller, kUninstallerKeptAfter});
         return false;
+    }
+    // The program has left: nothing needs a second run any more. A
+    // setup.ini held past the deadline goes at the next restart.
+    if (hasIni && !DeleteRetrying(log, iniAside.c_str(), deadline)) {
+        const bool marked = ::MoveFileExW(iniAside.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
+        log.Result(L"Delete at the next restart " + iniAside, marked ? ERROR_SUCCESS : ::GetLastError());
     }
     // What stays in a folder (a file the user or the application made) keeps it.
     RemoveEmptyFolder(log, uninstallDir);
