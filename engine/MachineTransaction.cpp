@@ -11,6 +11,7 @@
 #include "core/RandomName.h"
 #include "core/RetryDeadline.h"
 #include "engine/HelperProcesses.h"
+#include "engine/ServiceSetup.h"
 #include "engine/Shortcuts.h"
 #include "win/OwnedHandle.h"
 #include "engine/TransactionJournal.h"
@@ -97,7 +98,7 @@ DWORD RetryWhileHeld(CRunLog& log, CRetryDeadline& deadline, const std::wstring&
 }  // namespace
 
 CMachineTransaction::CMachineTransaction(const CRunState& run, const wchar_t* installDir)
-    : m_run(run), m_szInstallDir(), m_szJournal()
+    : m_run(run), m_service(run), m_szInstallDir(), m_szJournal()
 {
     ComposeText(m_szInstallDir, {installDir});
     // A journal path that does not fit leaves it empty: Begin then fails.
@@ -510,22 +511,18 @@ bool CMachineTransaction::UndoStep(const Step& step)
         return error == ERROR_SUCCESS;
     }
     case Step::Kind::ServiceDown: {
-        // The earlier service comes back with its own program, now back in place.
+        // The earlier service comes back with its own program, now back in
+        // place; one that cannot be installed again leaves the rollback
+        // incomplete, and the journal for the next run.
         wchar_t program[MAX_PATH];
-        if (ComposeText(program, {path, L"\\", kServiceSetupFileName}) && PathExists(program)) {
-            log.Line(L"Rollback: the service taken down is installed again");
-            InstallService(m_run, path);
-        }
-        return true;
+        if (!ComposeText(program, {path, L"\\", kServiceSetupFileName}) || !FileExists(program))
+            return true;
+        log.Line(L"Rollback: the service taken down is installed again");
+        return m_service.Install(path);
     }
-    case Step::Kind::ServiceUp: {
-        wchar_t program[MAX_PATH];
-        if (ComposeText(program, {path, L"\\", kServiceSetupFileName}) && PathExists(program)) {
-            log.Line(L"Rollback: the service this run installed is taken down");
-            TakeDownService(m_run, path);
-        }
-        return true;
-    }
+    case Step::Kind::ServiceUp:
+        log.Line(L"Rollback: the service this run installed is taken down");
+        return m_service.TakeDown(path);
     }
     return true;
 }

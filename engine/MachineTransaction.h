@@ -6,6 +6,7 @@
 
 #include "core/RetryDeadline.h"
 #include "core/RunState.h"
+#include "engine/ServiceSetup.h"
 #include "win/OwnedHandle.h"
 
 // An install or an uninstall as one transaction: nothing it changes is final
@@ -75,6 +76,10 @@ public:
     bool NoteServiceDown(const wchar_t* serviceDir);
     bool NoteServiceUp(const wchar_t* serviceDir);
 
+    // The service setup program's runs, the transaction's own and its
+    // undo's, which never overlap.
+    CServiceSetup& Service() { return m_service; }
+
     // Records the warning of the first failure; later ones go to the log only.
     void Fail(const std::wstring& warning);
     bool Failed() const { return !m_failure.empty(); }
@@ -117,6 +122,7 @@ private:
     bool DeleteJournal();
 
     const CRunState& m_run;
+    CServiceSetup m_service;
     wchar_t m_szInstallDir[MAX_PATH];
     wchar_t m_szJournal[MAX_PATH];
     win::File m_journal;
