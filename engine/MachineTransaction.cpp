@@ -522,7 +522,7 @@ bool CMachineTransaction::UndoStep(const Step& step)
     }
     case Step::Kind::ServiceUp:
         log.Line(L"Rollback: the service this run installed is taken down");
-        return m_service.TakeDown(path);
+        return m_service.UndoInstall(path);
     }
     return true;
 }

@@ -34,37 +34,47 @@ bool CServiceSetup::EarlierRunEnded()
     return false;
 }
 
-bool CServiceSetup::Run(const wchar_t* installDir, const wchar_t* argument)
+CServiceSetup::RunEnd CServiceSetup::Run(const wchar_t* installDir, const wchar_t* argument)
 {
     const std::wstring helper = std::wstring(kServiceSetupFileName) + L" " + argument;
     if (!EarlierRunEnded()) {
         m_run.Log().Line(helper + L": not started, it would overlap the earlier run");
-        return false;
+        return RunEnd::Failed;
     }
     win::KernelObject process =
         StartInstalledProgram(m_run, installDir, kServiceSetupFileName, argument, StartPriority::Realtime);
     if (process.IsNull())
-        return false;
+        return RunEnd::NotStarted;
     const DWORD waited = ::WaitForSingleObject(process.Get(), kHelperWaitMilliseconds);
     if (waited == WAIT_FAILED) {
         m_run.Log().Result(L"Wait for " + helper, ::GetLastError());
         m_overrun = std::move(process);
-        return false;
+        return RunEnd::Failed;
     }
     if (waited != WAIT_OBJECT_0) {
         m_run.Log().Line(helper + L": failed, still running after " + Seconds(kHelperWaitMilliseconds));
         m_overrun = std::move(process);
-        return false;
+        return RunEnd::Failed;
     }
     DWORD exitCode = 0;
     if (!::GetExitCodeProcess(process.Get(), &exitCode))
         m_run.Log().Line(helper + L": ended, its exit code cannot be read");
     else
         m_run.Log().Line(helper + L": ended with exit code " + DecimalText(exitCode));
-    return true;
+    return RunEnd::Ended;
 }
 
 bool CServiceSetup::TakeDown(const wchar_t* installDir)
+{
+    return TakeDown(installDir, false);
+}
+
+bool CServiceSetup::UndoInstall(const wchar_t* installDir)
+{
+    return TakeDown(installDir, true);
+}
+
+bool CServiceSetup::TakeDown(const wchar_t* installDir, bool notStartedIsNothing)
 {
     wchar_t program[MAX_PATH];
     const bool there = ComposeText(program, {installDir, L"\\", kServiceSetupFileName}) && FileExists(program);
@@ -73,7 +83,12 @@ bool CServiceSetup::TakeDown(const wchar_t* installDir)
             m_run.Log().Line(std::wstring(kServiceSetupFileName) + L" " + argument + L": not there, nothing to run");
             continue;
         }
-        if (!Run(installDir, argument))
+        const RunEnd end = Run(installDir, argument);
+        if (end == RunEnd::NotStarted && notStartedIsNothing) {
+            m_run.Log().Line(std::wstring(kServiceSetupFileName) + L" cannot be started, so it installed nothing");
+            return true;
+        }
+        if (end != RunEnd::Ended)
             return false;
     }
     return true;
@@ -81,5 +96,5 @@ bool CServiceSetup::TakeDown(const wchar_t* installDir)
 
 bool CServiceSetup::Install(const wchar_t* installDir)
 {
-    return Run(installDir, L"-i");
+    return Run(installDir, L"-i") == RunEnd::Ended;
 }

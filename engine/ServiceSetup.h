@@ -29,13 +29,20 @@ public:
     // may then still run.
     bool TakeDown(const wchar_t* installDir);
 
+    // The undo of an -i: as TakeDown, but a program that cannot be started
+    // at all cannot have installed anything either, so that is no failure.
+    bool UndoInstall(const wchar_t* installDir);
+
     // -i; true when it was started and ended within its bound (its exit code
     // is logged).
     bool Install(const wchar_t* installDir);
 
 private:
-    // One run with one argument; true when it ended within the bound.
-    bool Run(const wchar_t* installDir, const wchar_t* argument);
+    enum class RunEnd { Ended, NotStarted, Failed };
+    // One run with one argument: ended within the bound, not started, or
+    // failed (overran, could not be waited for, would have overlapped).
+    RunEnd Run(const wchar_t* installDir, const wchar_t* argument);
+    bool TakeDown(const wchar_t* installDir, bool notStartedIsNothing);
     // True when no earlier run is still going, waiting for it if need be.
     bool EarlierRunEnded();
 

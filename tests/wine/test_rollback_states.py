@@ -4,7 +4,8 @@ files that are read-only, hidden and system (in the distribution, so in the
 installation too) are taken back and put back, and a failed retry is never
 left blocked by them; an uninstall that fails after removing the uninstall
 entry puts the entry back as a whole tree, with keys below it and values of
-every type."""
+every type; a service setup program that overruns its bound fails the run,
+and no other run of it starts before it has ended."""
 
 import os
 import sys
@@ -16,7 +17,8 @@ import installation as inst  # noqa: E402
 import machine  # noqa: E402
 import rollback  # noqa: E402
 import uninstallation as un  # noqa: E402
-from rollback import DIST1, FAULTS2, SERVICE_WARNING, broken_service_distribution  # noqa: E402
+from rollback import (DIST1, DIST2, FAULTS2, SERVICE_WARNING, STOP_WARNING,  # noqa: E402
+                      broken_service_distribution)
 
 # Files of the distribution given attributes that refuse deletion or
 # replacement: the uninstaller (the first file placed), a picture and the
@@ -114,6 +116,18 @@ class EntryTreeRollbackTest(rollback.RollbackTestCase):
         self.assertEqual(1, len(watch.texts()))
         self.assertEqual(tree, un.registry_tree(session, [inst.UNINSTALL_KEY]))
         self.assertEqual([], machine.differences(before, machine.snapshot(session)))
+
+
+class SlowServiceTest(rollback.RollbackTestCase):
+    def test_service_uninstall_past_its_bound_fails_the_upgrade_without_overlap(self):
+        session = self.session
+        self.clean_machine()
+        self.install_v1()
+        # v1's -u takes 40 s, beyond the 30 s the setup waits for it.
+        session.env["STANDIN_SLOW_UNINSTALL"] = "40"
+        self.assert_rolled_back(DIST2, STOP_WARNING)
+        # v2's -i never ran; v1's own -i ran only once its -u had ended.
+        self.assertEqual(["-i v1", "-k v1", "-u v1", "-u ended", "-i v1"], un.service_calls(session)[-5:])
 
 
 if __name__ == "__main__":
