@@ -4,14 +4,45 @@
 
 #include "win/OwnedHandle.h"
 
-namespace {
-
 bool IsMissing(DWORD error)
 {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-}  // namespace
+bool IsHeld(DWORD error)
+{
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+DWORD MakeFilePlain(const wchar_t* path)
+{
+    constexpr DWORD kBlocking = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    const DWORD attributes = ::GetFileAttributesW(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+        (attributes & kBlocking) == 0)
+        return ERROR_SUCCESS;
+    DWORD plain = attributes & ~kBlocking;
+    if (plain == 0)
+        plain = FILE_ATTRIBUTE_NORMAL;
+    return ::SetFileAttributesW(path, plain) ? ERROR_SUCCESS : ::GetLastError();
+}
+
+DWORD DeleteAnyFile(const wchar_t* path)
+{
+    if (::DeleteFileW(path))
+        return ERROR_SUCCESS;
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_ACCESS_DENIED)
+        return error;
+    // Only a file that was not plain is worth the second try.
+    const DWORD attributes = ::GetFileAttributesW(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0)
+        return error;
+    if (const DWORD changed = MakeFilePlain(path))
+        return changed;
+    return ::DeleteFileW(path) ? ERROR_SUCCESS : ::GetLastError();
+}
 
 bool PathExists(const wchar_t* path)
 {
@@ -37,31 +68,19 @@ bool FileSize(const wchar_t* path, ULARGE_INTEGER& size)
     return true;
 }
 
+DWORD ProbeRemovable(const wchar_t* path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path);
+    const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    const DWORD access = readOnly ? DELETE : DELETE | FILE_WRITE_DATA;
+    const win::File probe(::CreateFileW(path, access, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return probe.IsNull() ? ::GetLastError() : ERROR_SUCCESS;
+}
+
 bool RemoveFile(const wchar_t* path, DWORD& error)
 {
-    error = ERROR_SUCCESS;
-    if (::DeleteFileW(path))
-        return true;
-    error = ::GetLastError();
-    if (IsMissing(error))
-        return true;
-    // A read-only file refuses deletion until it is made writable; a folder
-    // of that name is never touched.
-    const DWORD attributes = ::GetFileAttributesW(path);
-    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & FILE_ATTRIBUTE_READONLY) != 0 && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        DWORD writable = attributes & ~FILE_ATTRIBUTE_READONLY;
-        if (writable == 0)
-            writable = FILE_ATTRIBUTE_NORMAL;
-        if (!::SetFileAttributesW(path, writable)) {
-            error = ::GetLastError();
-            return false;
-        }
-        if (::DeleteFileW(path))
-            return true;
-        error = ::GetLastError();
-    }
-    return IsMissing(error);
+    error = DeleteAnyFile(path);
+    return error == ERROR_SUCCESS || IsMissing(error);
 }
 
 bool DeleteFileLogged(CRunLog& log, const wchar_t* path)

@@ -12,9 +12,35 @@ bool FileExists(const wchar_t* path);
 // The size of a file; false when it cannot be read.
 bool FileSize(const wchar_t* path, ULARGE_INTEGER& size);
 
-// Deletes a file, making a read-only one writable first. True when no file is
-// at the path afterwards (a file that was never there included); otherwise
-// false with the failed call's error code in error.
+// True for the answers of a path that is not there.
+bool IsMissing(DWORD error);
+
+// True for the answers of a file another program has open without sharing
+// its deletion or renaming (a virus scanner, an indexer): worth another try
+// a moment later.
+bool IsHeld(DWORD error);
+
+// Makes a file that is read-only, hidden or system a plain one, since such a
+// file refuses to be deleted or replaced; a folder is never touched, and a
+// plain file or none at all is left as it is. ERROR_SUCCESS or the error of
+// the change.
+DWORD MakeFilePlain(const wchar_t* path);
+
+// Deletes a file whatever its attributes. ERROR_SUCCESS or the error of the
+// call that failed (ERROR_FILE_NOT_FOUND when there was none).
+DWORD DeleteAnyFile(const wchar_t* path);
+
+// Whether a file could be deleted now, not only renamed: ERROR_SUCCESS, or
+// the answer of a file in use (a program that still runs from it, another
+// that holds it open). A running program's file may be opened for deletion
+// alone, but never for writing (its image is mapped from it), so the probe
+// asks for both; for a read-only file, which denies writing to anyone,
+// deletion only.
+DWORD ProbeRemovable(const wchar_t* path);
+
+// Deletes a file as DeleteAnyFile does. True when no file is at the path
+// afterwards (a file that was never there included); otherwise false with the
+// failed call's error code in error.
 bool RemoveFile(const wchar_t* path, DWORD& error);
 
 // The file and folder changes outside the transaction (the uninstaller's

@@ -1,5 +1,6 @@
 #include "core/MachineSeam.h"
 
+#include "core/FileOperations.h"
 #include "core/NumberText.h"
 
 #include "win/OwnedHandle.h"
@@ -103,6 +104,12 @@ DWORD CMachineSeam::MoveFile(const wchar_t* source, const wchar_t* target, bool 
 {
     if (const DWORD refused = Enter(MachineOperation::MoveFile, std::wstring(source) + L" -> " + target))
         return refused;
+    // A read-only target refuses to be replaced: the one it is replaced by
+    // brings its own attributes.
+    if (replace) {
+        if (const DWORD changed = MakeFilePlain(target))
+            return changed;
+    }
     return ErrorOf(::MoveFileExW(source, target, replace ? MOVEFILE_REPLACE_EXISTING : 0));
 }
 
@@ -110,14 +117,7 @@ DWORD CMachineSeam::DeleteFile(const wchar_t* path)
 {
     if (const DWORD refused = Enter(MachineOperation::DeleteFile, path))
         return refused;
-    return ErrorOf(::DeleteFileW(path));
-}
-
-DWORD CMachineSeam::SetFileAttributes(const wchar_t* path, DWORD attributes)
-{
-    if (const DWORD refused = Enter(MachineOperation::WriteFile, std::wstring(path) + L" (attributes)"))
-        return refused;
-    return ErrorOf(::SetFileAttributesW(path, attributes));
+    return DeleteAnyFile(path);
 }
 
 DWORD CMachineSeam::OpenForAppending(const wchar_t* path, HANDLE& file)

@@ -56,10 +56,11 @@ public:
     DWORD WriteNewFile(const wchar_t* path, const std::string& bytes);
     // Copies source to a new file at target (none may be there).
     DWORD CopyNewFile(const wchar_t* source, const wchar_t* target);
-    // Renames on one volume; an existing target is replaced only when asked.
+    // Renames on one volume; an existing target is replaced only when asked,
+    // whatever its attributes.
     DWORD MoveFile(const wchar_t* source, const wchar_t* target, bool replace);
+    // Deletes a file whatever its attributes (read-only, hidden, system).
     DWORD DeleteFile(const wchar_t* path);
-    DWORD SetFileAttributes(const wchar_t* path, DWORD attributes);
     // Appends bytes to an open file (the journal); with flush, they are on
     // the disk when it returns.
     DWORD AppendToFile(HANDLE file, const wchar_t* path, const std::string& bytes, bool flush);

@@ -17,28 +17,6 @@ constexpr UINT kCloseWaitMilliseconds = 10000;
 // A pause after the close request, so that the application has ended.
 constexpr DWORD kPauseAfterCloseMilliseconds = 1000;
 
-// Starts "{installDir}\NorSrvSetup.exe" with one argument and waits for it
-// within the bound; the log has how it ended. True when it was started.
-bool RunServiceSetup(const CRunState& run, const wchar_t* installDir, const wchar_t* argument)
-{
-    const win::KernelObject process =
-        StartInstalledProgram(run, installDir, kServiceSetupFileName, argument, StartPriority::Realtime);
-    if (process.IsNull())
-        return false;
-    const std::wstring helper = std::wstring(kServiceSetupFileName) + L" " + argument;
-    if (::WaitForSingleObject(process.Get(), kHelperWaitMilliseconds) != WAIT_OBJECT_0) {
-        run.Log().Line(helper + L": still running after " + DecimalText(kHelperWaitMilliseconds / 1000) +
-                       L" s, the run goes on");
-        return true;
-    }
-    DWORD exitCode = 0;
-    if (!::GetExitCodeProcess(process.Get(), &exitCode))
-        run.Log().Line(helper + L": ended, its exit code cannot be read");
-    else
-        run.Log().Line(helper + L": ended with exit code " + DecimalText(exitCode));
-    return true;
-}
-
 }  // namespace
 
 win::KernelObject RunCommandLine(const CRunState& run, const wchar_t* commandLine, StartPriority priority)
@@ -65,23 +43,6 @@ win::KernelObject StartInstalledProgram(const CRunState& run, const wchar_t* ins
         return win::KernelObject();
     }
     return RunCommandLine(run, commandLine, priority);
-}
-
-bool TakeDownService(const CRunState& run, const wchar_t* installDir)
-{
-    for (const wchar_t* argument : {L"-k", L"-u"}) {
-        if (RunServiceSetup(run, installDir, argument))
-            continue;
-        wchar_t program[MAX_PATH];
-        if (ComposeText(program, {installDir, L"\\", kServiceSetupFileName}) && PathExists(program))
-            return false;
-    }
-    return true;
-}
-
-bool InstallService(const CRunState& run, const wchar_t* installDir)
-{
-    return RunServiceSetup(run, installDir, L"-i");
 }
 
 namespace {

@@ -24,9 +24,6 @@ enum class StartPriority : DWORD { Realtime = REALTIME_PRIORITY_CLASS, Normal = 
 // Every start and every close request goes into the log with its result;
 // every start goes through the run's seam of machine changes.
 
-// How long a helper of the service is waited for before the run goes on.
-constexpr DWORD kHelperWaitMilliseconds = 30000;
-
 // Starts a command line as a new process at the given priority class and
 // returns its handle, empty when it cannot be started. Nothing waits for the
 // process.
@@ -37,19 +34,6 @@ win::KernelObject RunCommandLine(const CRunState& run, const wchar_t* commandLin
 // program cannot be started.
 win::KernelObject StartInstalledProgram(const CRunState& run, const wchar_t* installDir, const wchar_t* fileName,
                                         const wchar_t* argument, StartPriority priority);
-
-// Runs "{installDir}\NorSrvSetup.exe" -k, then -u, each waited for up to
-// kHelperWaitMilliseconds, so that a service slow to stop has let go of its
-// files before they are replaced or removed. A helper that ends with another
-// exit code than 0 is logged and the run goes on: its exit code means what
-// the helper says it means; so does one that is not there (an earlier
-// installation may have left none). False when the program is there but
-// could not be started: its service then still runs.
-bool TakeDownService(const CRunState& run, const wchar_t* installDir);
-
-// Runs "{installDir}\NorSrvSetup.exe" -i, waited for in the same way; true
-// when the process was started (its exit code is logged).
-bool InstallService(const CRunState& run, const wchar_t* installDir);
 
 // Closes the running managed application, as the install and the uninstall
 // must, and nothing else: WM_CLOSE goes to the first window titled appName

@@ -16,6 +16,7 @@
 #include "engine/HelperProcesses.h"
 #include "engine/InstallRecord.h"
 #include "engine/InstallationContents.h"
+#include "engine/ProductTraces.h"
 #include "engine/RegistryKeys.h"
 #include "engine/Shortcuts.h"
 #include "engine/WarningTexts.h"
@@ -214,6 +215,52 @@ bool WriteLinks(const CRunState& run, CMachineTransaction& transaction, InstallR
     return true;
 }
 
+// What the earlier installation's record names outside the install folder
+// and this one no longer has (the product renamed in setup.ini): its links
+// and its Run value go with this run; its group folders after the commit.
+bool RemoveEarlierTraces(const CRunState& run, CMachineTransaction& transaction, const InstallRecord& earlier,
+                         const InstallRecord& record)
+{
+    const SetupConfig& config = run.Config();
+    const win::ComApartment apartment;
+    CRetryDeadline deadline;
+    for (const std::wstring& link : earlier.links) {
+        bool kept = false;
+        for (const std::wstring& current : record.links)
+            kept = kept || IsSamePath(current.c_str(), link.c_str());
+        if (kept)
+            continue;
+        run.Log().Line(L"The earlier installation's link " + link + L" is not in this one");
+        if (!RemoveOwnLink(run, transaction, link, deadline))
+            return false;
+    }
+    wchar_t application[MAX_PATH];
+    if (!ComposeText(application, {config.szInstallDir, L"\\", config.szAppFileName}))
+        return true;
+    const std::vector<std::wstring> programs = RecordedPrograms(config.szInstallDir, earlier, application);
+    for (const std::wstring& name : RecordedRunValueNames(run, earlier, config.szAppName)) {
+        run.Log().Line(L"The earlier installation's Run value " + name + L" is not in this one");
+        if (!RemoveOwnRunValue(run, transaction, name.c_str(), programs))
+            return false;
+    }
+    return true;
+}
+
+// The groups of the earlier installation that are not this one's.
+std::vector<std::wstring> EarlierGroups(const InstallRecord& earlier, const wchar_t* appName)
+{
+    std::vector<std::wstring> groups;
+    wchar_t group[MAX_PATH];
+    wchar_t link[MAX_PATH];
+    if (!ComposeGroupPaths(appName, appName, group, link))
+        return groups;
+    for (const std::wstring& earlierGroup : earlier.groups) {
+        if (!IsSamePath(earlierGroup.c_str(), group))
+            groups.push_back(earlierGroup);
+    }
+    return groups;
+}
+
 // The machine's uninstall entry: the commit point of the install, so it is
 // written last, and DisplayVersion, by which deployment tools tell the
 // installed version, last of its values.
@@ -318,7 +365,7 @@ bool CarryOutInstall(const CRunState& run, CMachineTransaction& transaction, con
         FileExists(installedServiceSetup)) {
         if (!transaction.NoteServiceDown(installDir))
             return false;
-        if (!TakeDownService(run, installDir)) {
+        if (!transaction.Service().TakeDown(installDir)) {
             transaction.Fail(kFailStopService);
             return false;
         }
@@ -350,12 +397,12 @@ bool CarryOutInstall(const CRunState& run, CMachineTransaction& transaction, con
     if (isNT6) {
         if (!transaction.NoteServiceUp(installDir))
             return false;
-        if (!InstallService(run, installDir)) {
+        if (!transaction.Service().Install(installDir)) {
             transaction.Fail(kFailInstallService);
             return false;
         }
     }
-    if (!WriteLinks(run, transaction, work.record))
+    if (!WriteLinks(run, transaction, work.record) || !RemoveEarlierTraces(run, transaction, earlier, work.record))
         return false;
     if (!StageRecord(run, transaction, work) || !PlaceFiles(run, transaction, work))
         return false;
@@ -431,6 +478,7 @@ TransactionResult RunInstall(const CRunState& run)
         ShowFailWarning(run, {result.failure.c_str(), result.bRollbackComplete ? kNothingChanged : kRollbackIncomplete});
         return result;
     }
+    RemoveGroupFolders(run, EarlierGroups(earlier, config.szAppName));
     // The mark only spares the user the compatibility assistant: without it
     // the installation works all the same.
     if (run.Platform().bIsNT6) {

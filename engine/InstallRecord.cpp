@@ -7,6 +7,7 @@
 #include "core/PathText.h"
 #include "core/Utf8Text.h"
 #include "engine/InstallationContents.h"
+#include "engine/Shortcuts.h"
 
 namespace {
 
@@ -35,17 +36,52 @@ std::string InstallRecordText(const InstallRecord& record)
     return ToUtf8(text);
 }
 
+namespace {
+
+// A name Windows takes for a device whatever its extension (NUL.txt is NUL).
+bool IsDeviceName(const std::wstring& part)
+{
+    const std::wstring stem = part.substr(0, part.find(L'.'));
+    for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"}) {
+        if (EqualsIgnoringAsciiCase(stem.c_str(), device))
+            return true;
+    }
+    return stem.size() == 4 && (StartsWithIgnoringAsciiCase(stem.c_str(), L"COM") ||
+                                StartsWithIgnoringAsciiCase(stem.c_str(), L"LPT")) &&
+           stem[3] >= L'0' && stem[3] <= L'9';
+}
+
+// A part that names a file only through another spelling or not at all: a
+// final dot or blank (which Windows drops), a short 8.3 alias ("UNINST~1"),
+// a wildcard or a device.
+bool IsPlainPart(const std::wstring& part)
+{
+    if (part.empty() || part == L"." || part == L".." || part.back() == L'.' || part.back() == L' ')
+        return false;
+    if (part.find_first_of(L"*?<>|\"") != std::wstring::npos)
+        return false;
+    const size_t tilde = part.find(L'~');
+    if (tilde != std::wstring::npos && tilde + 1 < part.size() && part[tilde + 1] >= L'0' && part[tilde + 1] <= L'9')
+        return false;
+    return !IsDeviceName(part);
+}
+
+}  // namespace
+
 bool IsPlainRelativePath(const std::wstring& relativePath)
 {
+    // No drive, no stream (":"), no network or rooted path, no control characters.
     if (relativePath.empty() || relativePath[0] == L'\\' || relativePath.find(L':') != std::wstring::npos ||
         relativePath.find(L'/') != std::wstring::npos)
         return false;
+    for (wchar_t c : relativePath) {
+        if (c < L' ')
+            return false;
+    }
     size_t start = 0;
     for (;;) {
         const size_t end = relativePath.find(L'\\', start);
-        const std::wstring part = relativePath.substr(start, end == std::wstring::npos ? std::wstring::npos
-                                                                                       : end - start);
-        if (part.empty() || part == L"." || part == L"..")
+        if (!IsPlainPart(relativePath.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start)))
             return false;
         if (end == std::wstring::npos)
             return true;
@@ -87,10 +123,15 @@ bool ReadOwnInstallRecord(const wchar_t* installDir, CRunLog& log, InstallRecord
                 continue;
             }
             (kind == L"file" ? record.files : record.folders).push_back(value);
-        } else if (kind == L"link") {
-            record.links.push_back(value);
-        } else if (kind == L"group") {
-            record.groups.push_back(value);
+        } else if (kind == L"link" || kind == L"group") {
+            // Only the installation's own places: a link on this user's
+            // desktop or in a programs group, a group in the programs folder.
+            const bool isLink = kind == L"link";
+            if (!(isLink ? IsProductLinkPlace(value.c_str()) : IsProductGroupPlace(value.c_str()))) {
+                log.Line(L"Install record: " + kind + L" " + value + L" left out, it is no place of the product's");
+                continue;
+            }
+            (isLink ? record.links : record.groups).push_back(value);
         } else if (kind == L"value") {
             const size_t second = value.find(L'\t');
             if (second != std::wstring::npos)

@@ -39,6 +39,8 @@ std::string InstallRecordText(const InstallRecord& record);
 // record to believe.
 bool ReadOwnInstallRecord(const wchar_t* installDir, CRunLog& log, InstallRecord& record);
 
-// True when relativePath names a place below a folder: not empty, not
-// absolute, no drive, no "." or ".." part.
+// True when relativePath names a place below a folder by its one plain
+// spelling: not empty, not absolute, no drive, no stream, no "." or ".."
+// part, no part ending in a dot or a blank, no short 8.3 alias, no wildcard,
+// no device name.
 bool IsPlainRelativePath(const std::wstring& relativePath);

@@ -9,7 +9,9 @@
 #include "core/PathIdentity.h"
 #include "core/PathText.h"
 #include "core/RandomName.h"
+#include "core/RetryDeadline.h"
 #include "engine/HelperProcesses.h"
+#include "engine/ServiceSetup.h"
 #include "engine/Shortcuts.h"
 #include "win/OwnedHandle.h"
 #include "engine/TransactionJournal.h"
@@ -22,14 +24,16 @@ const wchar_t kJournalSuffix[] = L".setup-journal";
 
 // What the log adds to a failed deletion: where the file waits for the next
 // restart, or nothing when it could not be marked.
-std::wstring RestartNote(const wchar_t* leftover, const std::wstring& pending, DWORD scheduled)
+std::wstring RestartNote(const std::wstring& pending, DWORD scheduled)
 {
     if (scheduled != ERROR_SUCCESS)
         return std::wstring();
-    if (pending == leftover)
-        return L"; it goes at the next restart";
     return L"; renamed " + pending + L", it goes at the next restart";
 }
+
+// A key name has at most 255 characters, a value name at most 16383.
+constexpr DWORD kKeyNameCapacity = 256;
+constexpr DWORD kValueNameCapacity = 16384;
 
 std::wstring KeyText(const wchar_t* keyPath)
 {
@@ -74,15 +78,27 @@ bool IsFolder(const wchar_t* path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool IsMissing(DWORD error)
+// A file move or deletion, tried again while another program holds the file
+// (a scanner that opened it a moment ago), until the deadline. The log tells
+// that it was held; the caller logs the last try's result.
+template <typename Change>
+DWORD RetryWhileHeld(CRunLog& log, CRetryDeadline& deadline, const std::wstring& step, Change change)
 {
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    DWORD error = change();
+    bool told = false;
+    while (IsHeld(error) && deadline.PauseForNextTry()) {
+        if (!told)
+            log.Line(step + L": held by another program (" + CRunLog::ErrorText(error) + L"), tried again");
+        told = true;
+        error = change();
+    }
+    return error;
 }
 
 }  // namespace
 
 CMachineTransaction::CMachineTransaction(const CRunState& run, const wchar_t* installDir)
-    : m_run(run), m_szInstallDir(), m_szJournal()
+    : m_run(run), m_service(run), m_szInstallDir(), m_szJournal()
 {
     ComposeText(m_szInstallDir, {installDir});
     // A journal path that does not fit leaves it empty: Begin then fails.
@@ -227,14 +243,16 @@ bool CMachineTransaction::PlaceStaged(std::wstring& failedTarget)
         if (PathExists(target.c_str())) {
             // Before the first change that cannot simply be deleted again,
             // the journal is on the disk.
-            const DWORD aside = m_run.Machine().MoveFile(target.c_str(), backup, true);
+            const DWORD aside = RetryWhileHeld(m_run.Log(), m_changeDeadline, L"Move " + target + L" aside",
+                                               [&] { return m_run.Machine().MoveFile(target.c_str(), backup, true); });
             if (aside != ERROR_SUCCESS) {
                 m_run.Log().Result(L"Move " + target + L" aside", aside);
                 failedTarget = target;
                 return false;
             }
         }
-        const DWORD placed = m_run.Machine().MoveFile(staged, target.c_str(), false);
+        const DWORD placed = RetryWhileHeld(m_run.Log(), m_changeDeadline, L"Move " + target + L" into place",
+                                            [&] { return m_run.Machine().MoveFile(staged, target.c_str(), false); });
         if (placed != ERROR_SUCCESS) {
             m_run.Log().Result(L"Move " + target + L" into place", placed);
             failedTarget = target;
@@ -256,28 +274,22 @@ bool CMachineTransaction::RemoveFile(const wchar_t* target)
         m_run.Log().Line(std::wstring(L"Delete ") + target + L": failed, the path is longer than 259 characters");
         return false;
     }
-    // A file in use (a program that still runs from it, another that holds
-    // it open) could be moved aside but not deleted: the removal is said to
-    // fail now, while everything can still be put back. A running program's
-    // file may be opened for deletion alone, but never for writing (its image
-    // is mapped from it), so the probe asks for both; for a read-only file,
-    // which denies writing to anyone, deletion only.
-    {
-        const DWORD attributes = ::GetFileAttributesW(target);
-        const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-        const DWORD access = readOnly ? DELETE : DELETE | FILE_WRITE_DATA;
-        const win::File probe(::CreateFileW(target, access, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (probe.IsNull()) {
-            m_run.Log().Result(std::wstring(L"Delete ") + target, ::GetLastError());
-            return false;
-        }
+    // A file in use could be moved aside but not deleted: the removal is said
+    // to fail now, while everything can still be put back. One held for a
+    // moment is waited for.
+    const DWORD removable = RetryWhileHeld(m_run.Log(), m_changeDeadline, std::wstring(L"Delete ") + target,
+                                           [&] { return ProbeRemovable(target); });
+    if (removable != ERROR_SUCCESS) {
+        m_run.Log().Result(std::wstring(L"Delete ") + target, removable);
+        return false;
     }
     Step step{Step::Kind::File, target};
     step.bHadPrevious = true;
     if (!Journal(step, true))
         return false;
     // Moved aside, the file can come back whole; it goes at the commit.
-    const DWORD error = m_run.Machine().MoveFile(target, backup, true);
+    const DWORD error = RetryWhileHeld(m_run.Log(), m_changeDeadline, std::wstring(L"Delete ") + target,
+                                       [&] { return m_run.Machine().MoveFile(target, backup, true); });
     m_run.Log().Result(std::wstring(L"Delete ") + target, error);
     return error == ERROR_SUCCESS;
 }
@@ -332,6 +344,51 @@ bool CMachineTransaction::OpenOrCreateKey(const wchar_t* keyPath, win::RegistryK
     return error == ERROR_SUCCESS;
 }
 
+bool CMachineTransaction::JournalKeyTree(const std::wstring& keyPath, bool durable)
+{
+    win::RegistryKey key;
+    const LSTATUS opened =
+        ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_READ, key.Receive());
+    if (opened != ERROR_SUCCESS) {
+        m_run.Log().Result(L"Read " + KeyText(keyPath.c_str()), static_cast<DWORD>(opened));
+        return false;
+    }
+    // The keys below first, then this key's values, then the key itself: the
+    // rollback, in the reverse order, makes each key before its values and
+    // before the keys below it.
+    for (DWORD index = 0;; ++index) {
+        wchar_t child[kKeyNameCapacity];
+        DWORD length = kKeyNameCapacity;
+        const LSTATUS found = ::RegEnumKeyExW(key.Get(), index, child, &length, nullptr, nullptr, nullptr, nullptr);
+        if (found == ERROR_NO_MORE_ITEMS)
+            break;
+        if (found != ERROR_SUCCESS) {
+            m_run.Log().Result(L"Read " + KeyText(keyPath.c_str()), static_cast<DWORD>(found));
+            return false;
+        }
+        if (!JournalKeyTree(keyPath + L"\\" + child, false))
+            return false;
+    }
+    for (DWORD index = 0;; ++index) {
+        // On the heap: the tree may be deep, and a name may be long.
+        std::vector<wchar_t> name(kValueNameCapacity);
+        DWORD length = kValueNameCapacity;
+        const LSTATUS found =
+            ::RegEnumValueW(key.Get(), index, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
+        if (found == ERROR_NO_MORE_ITEMS)
+            break;
+        if (found != ERROR_SUCCESS) {
+            m_run.Log().Result(L"Read " + KeyText(keyPath.c_str()), static_cast<DWORD>(found));
+            return false;
+        }
+        Step step{Step::Kind::Value, keyPath, std::wstring(name.data(), length)};
+        step.bHadPrevious = ReadValue(key.Get(), step.name.c_str(), step.type, step.data);
+        if (step.bHadPrevious && !Journal(step, false))
+            return false;
+    }
+    return Journal(Step{Step::Kind::KeyRemoved, keyPath}, durable);
+}
+
 bool CMachineTransaction::DeleteKey(const wchar_t* keyPath)
 {
     win::RegistryKey key;
@@ -344,25 +401,11 @@ bool CMachineTransaction::DeleteKey(const wchar_t* keyPath)
         m_run.Log().Result(L"Delete " + KeyText(keyPath), static_cast<DWORD>(opened));
         return false;
     }
-    // Every value is journalled before the key goes, so that the key can
-    // come back with them; the key's removal last, so that it is undone first.
-    for (DWORD index = 0;; ++index) {
-        wchar_t name[16384];
-        DWORD length = 16384;
-        const LSTATUS found = ::RegEnumValueW(key.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
-        if (found == ERROR_NO_MORE_ITEMS)
-            break;
-        if (found != ERROR_SUCCESS) {
-            m_run.Log().Result(L"Read " + KeyText(keyPath), static_cast<DWORD>(found));
-            return false;
-        }
-        Step step{Step::Kind::Value, keyPath, name};
-        step.bHadPrevious = ReadValue(key.Get(), name, step.type, step.data);
-        if (step.bHadPrevious && !Journal(step, false))
-            return false;
-    }
     key.Reset();
-    if (!Journal(Step{Step::Kind::KeyRemoved, keyPath}, true))
+    // The whole tree, every key with every value of any type, is journalled
+    // before it goes, so that the rollback can make it again as it was; on
+    // the disk before the deletion.
+    if (!JournalKeyTree(keyPath, true))
         return false;
     const DWORD error = m_run.Machine().DeleteKeyTree(HKEY_LOCAL_MACHINE, keyPath);
     m_run.Log().Result(L"Delete " + KeyText(keyPath), error);
@@ -409,19 +452,24 @@ bool CMachineTransaction::UndoStep(const Step& step)
             return true;  // never staged: a path that did not fit
         bool undone = true;
         if (PathExists(staged)) {
-            const DWORD error = machine.DeleteFile(staged);
-            log.Result(std::wstring(L"Rollback: delete ") + staged, error);
-            undone &= error == ERROR_SUCCESS;
+            const std::wstring what = std::wstring(L"Rollback: delete ") + staged;
+            const DWORD error = RetryWhileHeld(log, m_endDeadline, what, [&] { return machine.DeleteFile(staged); });
+            log.Result(what, error);
+            undone &= error == ERROR_SUCCESS || IsMissing(error);
         }
         if (PathExists(backup)) {
-            const DWORD error = machine.MoveFile(backup, path, true);
-            log.Result(L"Rollback: put back " + step.path, error);
+            // Over whatever this run placed there, whatever its attributes.
+            const std::wstring what = L"Rollback: put back " + step.path;
+            const DWORD error =
+                RetryWhileHeld(log, m_endDeadline, what, [&] { return machine.MoveFile(backup, path, true); });
+            log.Result(what, error);
             return undone && error == ERROR_SUCCESS;
         }
         if (!step.bHadPrevious && PathExists(path) && !IsFolder(path)) {
-            const DWORD error = machine.DeleteFile(path);
-            log.Result(L"Rollback: delete " + step.path, error);
-            undone &= error == ERROR_SUCCESS;
+            const std::wstring what = L"Rollback: delete " + step.path;
+            const DWORD error = RetryWhileHeld(log, m_endDeadline, what, [&] { return machine.DeleteFile(path); });
+            log.Result(what, error);
+            undone &= error == ERROR_SUCCESS || IsMissing(error);
         }
         return undone;
     }
@@ -463,22 +511,18 @@ bool CMachineTransaction::UndoStep(const Step& step)
         return error == ERROR_SUCCESS;
     }
     case Step::Kind::ServiceDown: {
-        // The earlier service comes back with its own program, now back in place.
+        // The earlier service comes back with its own program, now back in
+        // place; one that cannot be installed again leaves the rollback
+        // incomplete, and the journal for the next run.
         wchar_t program[MAX_PATH];
-        if (ComposeText(program, {path, L"\\", kServiceSetupFileName}) && PathExists(program)) {
-            log.Line(L"Rollback: the service taken down is installed again");
-            InstallService(m_run, path);
-        }
-        return true;
+        if (!ComposeText(program, {path, L"\\", kServiceSetupFileName}) || !FileExists(program))
+            return true;
+        log.Line(L"Rollback: the service taken down is installed again");
+        return m_service.Install(path);
     }
-    case Step::Kind::ServiceUp: {
-        wchar_t program[MAX_PATH];
-        if (ComposeText(program, {path, L"\\", kServiceSetupFileName}) && PathExists(program)) {
-            log.Line(L"Rollback: the service this run installed is taken down");
-            TakeDownService(m_run, path);
-        }
-        return true;
-    }
+    case Step::Kind::ServiceUp:
+        log.Line(L"Rollback: the service this run installed is taken down");
+        return m_service.UndoInstall(path);
     }
     return true;
 }
@@ -495,11 +539,8 @@ bool CMachineTransaction::FinishStep(const Step& step)
     for (const wchar_t* leftover : {staged, backup}) {
         if (!PathExists(leftover))
             continue;
-        CMachineSeam& machine = m_run.Machine();
-        const DWORD attributes = ::GetFileAttributesW(leftover);
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
-            machine.SetFileAttributes(leftover, FILE_ATTRIBUTE_NORMAL);  // a failure shows in the deletion
-        const DWORD error = machine.DeleteFile(leftover);
+        const DWORD error = RetryWhileHeld(m_run.Log(), m_endDeadline, std::wstring(L"Delete ") + leftover,
+                                           [&] { return m_run.Machine().DeleteFile(leftover); });
         if (error == ERROR_SUCCESS || IsMissing(error))
             continue;
         // A file still in use (an old executable that still runs) goes when
@@ -507,7 +548,7 @@ bool CMachineTransaction::FinishStep(const Step& step)
         std::wstring pending;
         const DWORD scheduled = DeleteAtRestart(leftover, pending);
         m_run.Log().Line(std::wstring(L"Delete ") + leftover + L": failed, " + CRunLog::ErrorText(error) +
-                         RestartNote(leftover, pending, scheduled));
+                         RestartNote(pending, scheduled));
         finished &= scheduled == ERROR_SUCCESS;
         if (scheduled == ERROR_SUCCESS)
             RemoveFoldersAtRestart(pending.c_str());
@@ -519,14 +560,19 @@ DWORD CMachineTransaction::DeleteAtRestart(const wchar_t* leftover, std::wstring
 {
     // Renamed first, to a fresh name beside it: its own name is the one the
     // next run gives its backup or its journal, which that restart must not
-    // take with it. A file that cannot be renamed either keeps its name.
+    // take with it. A file that cannot be renamed is not marked at all: it
+    // stays, and the journal with it, for the next run to finish.
     pending = leftover;
     std::wstring hex;
-    if (DrawRandomHex(hex)) {
-        const std::wstring fresh = pending + L"-" + hex;
-        if (fresh.size() < MAX_PATH && m_run.Machine().MoveFile(leftover, fresh.c_str(), false) == ERROR_SUCCESS)
-            pending = fresh;
-    }
+    if (!DrawRandomHex(hex))
+        return ERROR_GEN_FAILURE;
+    const std::wstring fresh = pending + L"-" + hex;
+    if (fresh.size() >= MAX_PATH)
+        return ERROR_FILENAME_EXCED_RANGE;
+    const DWORD renamed = m_run.Machine().MoveFile(leftover, fresh.c_str(), false);
+    if (renamed != ERROR_SUCCESS)
+        return renamed;
+    pending = fresh;
     return m_run.Machine().DeleteFileAtRestart(pending.c_str());
 }
 
@@ -601,7 +647,7 @@ TransactionResult CMachineTransaction::Commit()
         cleaned = DeleteAtRestart(m_szJournal, pending) == ERROR_SUCCESS;
         if (cleaned)
             m_run.Log().Line(std::wstring(L"Delete ") + m_szJournal + L": failed" +
-                             RestartNote(m_szJournal, pending, ERROR_SUCCESS));
+                             RestartNote(pending, ERROR_SUCCESS));
     }
     // A committed journal that stays is finished by the next run.
     if (cleaned)

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/RetryDeadline.h"
 #include "core/RunState.h"
+#include "engine/ServiceSetup.h"
 #include "win/OwnedHandle.h"
 
 // An install or an uninstall as one transaction: nothing it changes is final
@@ -67,12 +69,16 @@ public:
     bool DeleteValue(HKEY key, const wchar_t* keyPath, const wchar_t* name);  // one not there is fine
     // Opens HKLM\keyPath for writing, making it (and journalling that) when missing.
     bool OpenOrCreateKey(const wchar_t* keyPath, win::RegistryKey& key);
-    // Deletes HKLM\keyPath with its values (journalled) and any key below it.
+    // Deletes HKLM\keyPath with every key below it, the whole tree journalled.
     bool DeleteKey(const wchar_t* keyPath);
     // Journals that the service of serviceDir is about to be taken down
     // (undo: its -i) or installed (undo: its -k and -u).
     bool NoteServiceDown(const wchar_t* serviceDir);
     bool NoteServiceUp(const wchar_t* serviceDir);
+
+    // The service setup program's runs, the transaction's own and its
+    // undo's, which never overlap.
+    CServiceSetup& Service() { return m_service; }
 
     // Records the warning of the first failure; later ones go to the log only.
     void Fail(const std::wstring& warning);
@@ -101,18 +107,22 @@ public:
 
 private:
     bool Journal(const Step& step, bool durable);
+    // Journals the key with every key below it and their values, as the
+    // removal of each; durable: on the disk when it returns.
+    bool JournalKeyTree(const std::wstring& keyPath, bool durable);
     bool StagedPaths(const wchar_t* target, wchar_t (&staged)[MAX_PATH], wchar_t (&backup)[MAX_PATH]);
     bool PrepareStage(const wchar_t* target, wchar_t (&staged)[MAX_PATH]);
     bool UndoStep(const Step& step);
     bool FinishStep(const Step& step);
     // Marks a file that cannot be deleted now to go at the next restart,
-    // under a fresh name when it can be renamed; pending is the name marked.
+    // under a fresh name; pending is the name marked.
     DWORD DeleteAtRestart(const wchar_t* leftover, std::wstring& pending);
     void RemoveFoldersAtRestart(const wchar_t* leftover);
     bool RollBackSteps(const std::vector<Step>& steps, size_t& undone);
     bool DeleteJournal();
 
     const CRunState& m_run;
+    CServiceSetup m_service;
     wchar_t m_szInstallDir[MAX_PATH];
     wchar_t m_szJournal[MAX_PATH];
     win::File m_journal;
@@ -120,4 +130,8 @@ private:
     std::vector<std::wstring> m_staged;  // targets written beside themselves, not yet placed
     std::wstring m_failure;
     bool m_bEnded = false;
+    // How long a held file is waited for: in the run's changes, and in its
+    // end (the commit's clean-up or the rollback), each once.
+    CRetryDeadline m_changeDeadline;
+    CRetryDeadline m_endDeadline;
 };

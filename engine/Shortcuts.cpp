@@ -4,8 +4,10 @@
 #include <objidl.h>
 #include <shlobj.h>
 
+#include <cwchar>
 #include <string>
 
+#include "core/PathIdentity.h"
 #include "core/PathText.h"
 #include "win/ComApartment.h"
 
@@ -123,4 +125,58 @@ bool ReadLinkTarget(const wchar_t* linkPath, wchar_t (&target)[MAX_PATH])
     win::ComApartment apartment;
     LinkObject link;
     return link.ReadTarget(linkPath, target);
+}
+
+namespace {
+
+// A plain local path: no network path, no wildcard, no stream, no device
+// prefix ("\\?\", "\\.\"), and no part ending in a dot or a blank, which
+// Windows would drop and so name another file than the text shows.
+bool IsPlainLocalPath(const wchar_t* path)
+{
+    if (path[0] == L'\\' || path[0] == L'\0' || path[1] != L':' || path[2] != L'\\')
+        return false;
+    for (const wchar_t* c = path + 2; *c != L'\0'; ++c) {
+        if (*c == L'*' || *c == L'?' || *c == L':' || *c == L'/' || *c == L'<' || *c == L'>' || *c == L'"' ||
+            *c == L'|')
+            return false;
+        if ((*c == L'.' || *c == L' ') && (c[1] == L'\\' || c[1] == L'\0'))
+            return false;
+    }
+    return true;
+}
+
+// The folder a path lies in directly; false when it has none.
+bool ParentOf(const wchar_t* path, wchar_t (&parent)[MAX_PATH])
+{
+    GetPathDirectory(path, parent);
+    const size_t length = std::wcslen(parent);
+    if (length < 2)
+        return false;
+    parent[length - 1] = L'\0';
+    return true;
+}
+
+}  // namespace
+
+bool IsProductGroupPlace(const wchar_t* path)
+{
+    wchar_t programs[MAX_PATH];
+    wchar_t parent[MAX_PATH];
+    return IsPlainLocalPath(path) && SpecialFolder(CSIDL_COMMON_PROGRAMS, programs) && ParentOf(path, parent) &&
+           IsSamePath(parent, programs);
+}
+
+bool IsProductLinkPlace(const wchar_t* path)
+{
+    const size_t length = std::wcslen(path);
+    if (!IsPlainLocalPath(path) || length < 5 || !EqualsIgnoringAsciiCase(path + length - 4, L".lnk"))
+        return false;
+    wchar_t desktop[MAX_PATH];
+    wchar_t parent[MAX_PATH];
+    if (!ParentOf(path, parent))
+        return false;
+    if (SpecialFolder(CSIDL_DESKTOPDIRECTORY, desktop) && IsSamePath(parent, desktop))
+        return true;
+    return IsProductGroupPlace(parent);
 }

@@ -28,3 +28,13 @@ DWORD SaveShellLink(const wchar_t* savePath, const wchar_t* targetPath, const wc
 // The target path of an existing link file; false when it does not load or
 // names no target.
 bool ReadLinkTarget(const wchar_t* linkPath, wchar_t (&target)[MAX_PATH]);
+
+// True when a path read from a record can be one of the installation's links:
+// "{desktop}\NAME.lnk" of the user who runs the setup, or
+// "{programs}\GROUP\NAME.lnk" of all users; never a network path, a
+// wildcard, a stream or a place elsewhere.
+bool IsProductLinkPlace(const wchar_t* path);
+
+// True when a path read from a record can be a programs group of the
+// installation: "{programs}\GROUP" of all users.
+bool IsProductGroupPlace(const wchar_t* path);

@@ -12,6 +12,7 @@
 #include "engine/InstallRecord.h"
 #include "engine/InstallationContents.h"
 #include "engine/MachineTransaction.h"
+#include "engine/ProductTraces.h"
 #include "engine/RegistryKeys.h"
 #include "engine/Shortcuts.h"
 #include "engine/UninstallEntry.h"
@@ -54,69 +55,31 @@ bool RemoveInstalledFiles(const CRunState& run, CMachineTransaction& transaction
     return true;
 }
 
-// Deletes the logon Run value named {AppName} when it starts the installed
-// application; a value of that name that starts another program stays.
-bool RemoveOwnRunValue(const CRunState& run, CMachineTransaction& transaction, const wchar_t* applicationPath)
+// The logon Run values of the installation: the one named {AppName}, and
+// those the record names (an earlier AppName), each only when it starts the
+// installation's application.
+bool RemoveOwnRunValues(const CRunState& run, CMachineTransaction& transaction, const InstallRecord& record,
+                        const wchar_t* application)
 {
-    wchar_t runKey[kRegistryKeyCapacity];
-    if (!ComposeRunKey(run.Platform(), runKey))
-        return true;
-    const wchar_t* appName = run.Config().szAppName;
-    const std::wstring step = std::wstring(L"Delete HKLM\\") + runKey + L" value " + appName;
-    win::RegistryKey key;
-    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, runKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, key.Receive()) !=
-        ERROR_SUCCESS) {
-        run.Log().Line(step + L": not there");  // no Run key, so no value to remove
-        return true;
+    const std::vector<std::wstring> programs = RecordedPrograms(run.Config().szInstallDir, record, application);
+    std::vector<std::wstring> names = RecordedRunValueNames(run, record, run.Config().szAppName);
+    names.insert(names.begin(), run.Config().szAppName);
+    for (const std::wstring& name : names) {
+        if (!RemoveOwnRunValue(run, transaction, name.c_str(), programs))
+            return false;
     }
-    wchar_t command[kCommandLineCapacity] = {};
-    DWORD type = 0;
-    DWORD bytes = sizeof(command) - sizeof(wchar_t);
-    if (::RegQueryValueExW(key.Get(), appName, nullptr, &type, reinterpret_cast<BYTE*>(command), &bytes) !=
-        ERROR_SUCCESS) {
-        run.Log().Line(step + L": not there");  // a value already gone is what is wanted
-        return true;
-    }
-    command[bytes / sizeof(wchar_t)] = L'\0';
-    if ((type != REG_SZ && type != REG_EXPAND_SZ) || !IsCommandOfProgram(command, applicationPath)) {
-        run.Log().Line(std::wstring(L"Run value kept, it starts another program: ") + appName);
-        return true;
-    }
-    if (transaction.DeleteValue(key.Get(), runKey, appName))
-        return true;
-    transaction.Fail(kFailRemoveRunValue);
-    return false;
+    return true;
 }
 
-// A link goes only when it points into the installation: one of the same
-// name that another program placed keeps its place, with a line in the log.
-bool RemoveOwnLink(const CRunState& run, CMachineTransaction& transaction, const std::wstring& linkPath)
-{
-    if (!PathExists(linkPath.c_str())) {
-        run.Log().Line(L"Delete " + linkPath + L": not there");
-        return true;
-    }
-    wchar_t target[MAX_PATH];
-    if (!ReadLinkTarget(linkPath.c_str(), target)) {
-        run.Log().Line(L"link kept, its target cannot be read: " + linkPath);
-        return true;
-    }
-    if (!IsPathInFolder(target, run.Config().szInstallDir)) {
-        run.Log().Line(L"link kept, it points outside the installation: " + linkPath + L" -> " + target);
-        return true;
-    }
-    if (transaction.RemoveFile(linkPath.c_str()))
-        return true;
-    transaction.Fail(std::wstring(kFileNotRemovedBefore) + linkPath + kFileNotRemovedAfter);
-    return false;
-}
-
-// The installation's links, by the configuration's names and the record's.
+// The installation's links, by the configuration's names and the record's,
+// and its groups: the record names what the machine holds, whatever
+// setup.ini says now.
 bool RemoveLinks(const CRunState& run, CMachineTransaction& transaction, const InstallRecord& record,
                  std::vector<std::wstring>& groups)
 {
     const wchar_t* appName = run.Config().szAppName;
     std::vector<std::wstring> links = record.links;
+    groups = record.groups;
     wchar_t linkPath[MAX_PATH];
     wchar_t groupPath[MAX_PATH];
     if (ComposeDesktopLinkPath(appName, linkPath))
@@ -130,16 +93,12 @@ bool RemoveLinks(const CRunState& run, CMachineTransaction& transaction, const I
     // COM stays up while the links are read, rather than coming and going
     // for each of them.
     const win::ComApartment apartment;
+    CRetryDeadline deadline;
     for (size_t index = 0; index < links.size(); ++index) {
-        // Only a link file is a link: a record could have been changed to
-        // name any file whose content points into the installation.
-        const std::wstring& link = links[index];
-        if (link.size() < 4 || !EqualsIgnoringAsciiCase(link.c_str() + link.size() - 4, L".lnk"))
-            continue;
         bool seen = false;
         for (size_t earlier = 0; earlier < index && !seen; ++earlier)
             seen = IsSamePath(links[earlier].c_str(), links[index].c_str());
-        if (!seen && !RemoveOwnLink(run, transaction, links[index]))
+        if (!seen && !RemoveOwnLink(run, transaction, links[index], deadline))
             return false;
     }
     return true;
@@ -208,7 +167,7 @@ bool RunUninstall(const CRunState& run)
     if (run.Platform().bIsNT6) {
         if (!transaction.NoteServiceDown(installDir))
             transaction.Fail(std::wstring(kJournalFailedBefore) + journal + kJournalFailedAfter);
-        else if (!TakeDownService(run, installDir))
+        else if (!transaction.Service().TakeDown(installDir))
             transaction.Fail(kFailStopService);
     }
     CloseInstalledApplication(config.szAppName, application, run.Log());
@@ -221,7 +180,7 @@ bool RunUninstall(const CRunState& run)
         if (!RemoveOwnUninstallEntry(run, transaction, uninstaller))
             transaction.Fail(kFailRemoveUninstallKey);
         // On NT 6.x the service, not a Run value, starts the application.
-        else if (run.Platform().bIsNT6 || RemoveOwnRunValue(run, transaction, application))
+        else if (run.Platform().bIsNT6 || RemoveOwnRunValues(run, transaction, record, application))
             RemoveLinks(run, transaction, record, groups);
     }
     const TransactionResult result = transaction.Commit();
@@ -231,24 +190,6 @@ bool RunUninstall(const CRunState& run)
     }
     // A group folder that still holds anything else, another program's link
     // among them, stays.
-    for (const std::wstring& group : groups) {
-        if (!PathExists(group.c_str()))
-            continue;
-        const DWORD error = run.Machine().RemoveFolder(group.c_str());
-        if (error == ERROR_DIR_NOT_EMPTY) {
-            // What it holds may be only a link of ours that goes at the next
-            // restart; the folder goes after it then, and only if empty.
-            const bool marked = run.Machine().DeleteFileAtRestart(group.c_str()) == ERROR_SUCCESS;
-            run.Log().Line(L"Remove folder " + group + L": kept, it holds other files" +
-                           (marked ? L"; it goes at the next restart if it is empty then" : L""));
-        } else if (error != ERROR_SUCCESS && run.Machine().DeleteFileAtRestart(group.c_str()) == ERROR_SUCCESS) {
-            // Past the commit nothing runs again to remove it; the system
-            // removes a folder marked so at its next start, if it is still empty.
-            run.Log().Line(L"Remove folder " + group + L": failed, " + CRunLog::ErrorText(error) +
-                           L"; it goes at the next restart");
-        } else {
-            run.Log().Result(L"Remove folder " + group, error);
-        }
-    }
+    RemoveGroupFolders(run, groups);
     return true;
 }

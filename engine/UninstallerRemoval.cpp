@@ -5,6 +5,7 @@
 #include "core/FileOperations.h"
 #include "core/PathText.h"
 #include "core/PrivateFolder.h"
+#include "core/RetryDeadline.h"
 #include "engine/FailWarning.h"
 #include "engine/SelfRemovalBatch.h"
 #include "engine/InstallationContents.h"
@@ -12,44 +13,20 @@
 
 namespace {
 
-// A virus scanner or an indexer may hold a file for a moment after the
-// uninstall has closed it; this long the uninstaller keeps trying, once every
-// pause, before it gives up on a file.
-constexpr DWORD kHeldFileWaitMilliseconds = 30000;
-constexpr DWORD kRetryPauseMilliseconds = 200;
-
-// One deadline for all of the uninstaller's files, so that the run's end is
-// held up by that much at most, however many of them are held.
-class CRetryDeadline {
-public:
-    CRetryDeadline() : m_nStart(::GetTickCount()) {}
-    // Pauses before the next try; false once the time is up.
-    bool PauseForNextTry() const
-    {
-        if (::GetTickCount() - m_nStart >= kHeldFileWaitMilliseconds)
-            return false;
-        ::Sleep(kRetryPauseMilliseconds);
-        return true;
-    }
-
-private:
-    DWORD m_nStart;
-};
-
 // The answers of a file another program has open without sharing its
 // deletion, or is deleting itself at that moment.
-bool IsHeld(DWORD error)
+bool IsHeldOrGoing(DWORD error)
 {
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
+    return IsHeld(error) || error == ERROR_ACCESS_DENIED;
 }
 
 // Deletes a file, retrying while another program holds it. The log has the
 // last try only.
-bool DeleteRetrying(CRunLog& log, const wchar_t* path, const CRetryDeadline& deadline)
+bool DeleteRetrying(CRunLog& log, const wchar_t* path, CRetryDeadline& deadline)
 {
     DWORD error = ERROR_SUCCESS;
     bool deleted = RemoveFile(path, error);
-    while (!deleted && IsHeld(error) && deadline.PauseForNextTry())
+    while (!deleted && IsHeldOrGoing(error) && deadline.PauseForNextTry())
         deleted = RemoveFile(path, error);
     const std::wstring step = std::wstring(L"Delete ") + path;
     if (deleted && error != ERROR_SUCCESS)
@@ -61,13 +38,13 @@ bool DeleteRetrying(CRunLog& log, const wchar_t* path, const CRetryDeadline& dea
 
 // Renames a file (never over another, never by copying), retrying while
 // another program holds it. ERROR_SUCCESS or the last try's error.
-DWORD MoveRetrying(CRunLog& log, const wchar_t* from, const wchar_t* to, const CRetryDeadline& deadline)
+DWORD MoveRetrying(CRunLog& log, const wchar_t* from, const wchar_t* to, CRetryDeadline& deadline)
 {
     DWORD error = ERROR_SUCCESS;
     for (;;) {
         // Each try's own answer: a try that succeeds after held ones is a success.
         error = ::MoveFileExW(from, to, 0) ? ERROR_SUCCESS : ::GetLastError();
-        if (error == ERROR_SUCCESS || !IsHeld(error) || !deadline.PauseForNextTry())
+        if (error == ERROR_SUCCESS || !IsHeldOrGoing(error) || !deadline.PauseForNextTry())
             break;
     }
     log.Result(std::wstring(L"Move ") + from + L" to " + to, error);
@@ -113,10 +90,17 @@ bool RemoveOwnUninstaller(const CRunState& run)
         return false;
     LeaveWorkingFolder(log);
 
-    const CRetryDeadline deadline;
+    // What a second run of the uninstaller needs, its program and its
+    // setup.ini (without which it would look for another install folder),
+    // stays until its program has left: whatever stops the removal before
+    // that, the uninstaller can be run again.
+    CRetryDeadline deadline;
+    wchar_t ini[MAX_PATH] = {};
+    if (!ComposeText(ini, {uninstallDir, L"\\", kSetupIniFileName}))
+        return false;
     for (const std::wstring& name : UninstallFolderFiles()) {
-        if (name == kUninstallerFileName)
-            continue;  // the running program is moved aside below
+        if (name == kUninstallerFileName || name == kSetupIniFileName)
+            continue;
         wchar_t path[MAX_PATH] = {};
         if (!ComposeText(path, {uninstallDir, L"\\", name.c_str()}))
             continue;  // a path that does not fit names nothing the install placed
@@ -129,6 +113,16 @@ bool RemoveOwnUninstaller(const CRunState& run)
     wchar_t privateDir[MAX_PATH] = {};
     if (!MakePrivateTempFolder(log, privateDir)) {
         ShowFailWarning(run, {kUninstallerKeptBefore, uninstaller, kUninstallerKeptAfter});
+        return false;
+    }
+    // setup.ini is set aside under a fresh name (the private folder's own,
+    // which no install ever writes) before the program moves, and comes
+    // back should the program stay.
+    const std::wstring iniAside = std::wstring(uninstallDir) + L"\\" + LastPart(privateDir) + L".ini";
+    const bool hasIni = FileExists(ini);
+    if (hasIni && MoveRetrying(log, ini, iniAside.c_str(), deadline) != ERROR_SUCCESS) {
+        RemoveEmptyFolder(log, privateDir);
+        ShowFailWarning(run, {kUninstallerKeptBefore, ini, kUninstallerKeptAfter});
         return false;
     }
     SelfRemovalPlan plan;
@@ -144,9 +138,18 @@ bool RemoveOwnUninstaller(const CRunState& run)
         moved = MoveRetrying(log, uninstaller, plan.programFile.c_str(), deadline);
     }
     if (moved != ERROR_SUCCESS) {
+        if (hasIni)
+            log.Result(std::wstring(L"Put back ") + ini, ::MoveFileExW(iniAside.c_str(), ini, 0) ? ERROR_SUCCESS
+                                                                                               : ::GetLastError());
         RemoveEmptyFolder(log, privateDir);
         ShowFailWarning(run, {kUninstallerKeptBefore, uninstaller, kUninstallerKeptAfter});
         return false;
+    }
+    // The program has left: nothing needs a second run any more. A
+    // setup.ini held past the deadline goes at the next restart.
+    if (hasIni && !DeleteRetrying(log, iniAside.c_str(), deadline)) {
+        const bool marked = ::MoveFileExW(iniAside.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
+        log.Result(L"Delete at the next restart " + iniAside, marked ? ERROR_SUCCESS : ::GetLastError());
     }
     // What stays in a folder (a file the user or the application made) keeps it.
     RemoveEmptyFolder(log, uninstallDir);

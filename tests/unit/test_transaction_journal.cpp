@@ -93,6 +93,10 @@ TEST(InstallRecord, OnlyPlainPlacesBelowTheInstallFolder)
     for (const wchar_t* plain : {L"mingwm10.dll", L"Images\\busy.gif", L"Uninstall\\install-record.txt"})
         EXPECT_TRUE(IsPlainRelativePath(plain)) << plain;
     for (const wchar_t* other : {L"", L"..\\Windows\\notepad.exe", L"Images\\..\\..\\x", L"C:\\Windows\\x",
-                                 L"\\Windows", L"Images\\\\x", L"a/b", L".\\x"})
+                                 L"\\Windows", L"Images\\\\x", L"a/b", L".\\x",
+                                 // other spellings of the installation's own files
+                                 L"setup.ini.", L"Images \\busy.gif", L"UNINST~1\\setup.ini", L"Images\\*.gif",
+                                 L"Images\\busy?.gif", L"NUL", L"Images\\com1.txt", L"setup.ini:stream",
+                                 L"\\\\127.0.0.1\\c$\\x", L"a\tb"})
         EXPECT_FALSE(IsPlainRelativePath(other)) << other;
 }

@@ -13,7 +13,9 @@ ended abruptly is followed by the same command once more, which must succeed
 and leave the machine as after one whole run.
 
 The errors go round access denied, sharing violation and disk full as N
-grows, so every kind of operation meets each of them somewhere.
+grows, so every kind of operation meets each of them somewhere. A sharing
+violation at a file's move or deletion is a file held for a moment: the run
+waits for it and must end as a whole run does.
 
     fault_sweep.py [--whole] [--workers N] [--course NAME]... [--at N]...
 
@@ -223,6 +225,12 @@ def check_fault(prefix, course, number, fault, error):
     if at is None:
         return "not reached", [f"operation {number} was not reached (exit {code})"]
     after = lines[at + 1:]
+    if any(f"error {error}" in line and line.endswith("tried again") for line in after):
+        # A file held for a moment (a sharing violation) is waited for: the
+        # run goes on as a whole run does.
+        problems = [] if code == 0 else [f"exit {code} after a held file was waited for"]
+        problems += machine.differences(course.whole, prefix.snapshot(course.leaves_script))
+        return f"{fault}: held for a moment, waited for", problems
     if not any(f"error {error}" in line and "failed" in line for line in after):
         problems.append(f"no log line says a step failed with error {error}")
     if any(line.startswith("Committed") for line in lines):

@@ -17,6 +17,7 @@ DIST2 = r"C:\dist2" + "\\"
 FAULTS2 = r"C:\faults2" + "\\"
 APP_LINK_WARNING = f'Fail to create the shortcut "{inst.APP_NAME}"! Nothing was changed.'
 SERVICE_WARNING = "Fail to install the service! Nothing was changed."
+STOP_WARNING = "Fail to stop the service! Nothing was changed."
 ENTRY_WARNING = "Fail to write the DisplayVersion registry key! Nothing was changed."
 
 
@@ -55,7 +56,7 @@ class RollbackTestCase(harness.SessionTestCase):
 
     def tearDown(self):
         # The fault plan and the slow service stand-in hold for one test only.
-        for name in ("SETUP_FAULT_AT", "SETUP_FAULT", "STANDIN_SLOW_STOP"):
+        for name in ("SETUP_FAULT_AT", "SETUP_FAULT", "STANDIN_SLOW_STOP", "STANDIN_SLOW_UNINSTALL"):
             self.session.env.pop(name, None)
 
     def clean_machine(self):

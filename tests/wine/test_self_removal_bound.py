@@ -4,7 +4,7 @@ program holds for good makes it give up after about half a minute, with a
 warning that names the file and exit code 1603; it keeps its own program then,
 and once the file is free, running it again removes the rest, also when the
 installation's folder is not the default one (the uninstaller still reads its
-own setup.ini on the second run)."""
+own setup.ini on the second run, also when its own program was the file held)."""
 
 import os
 import sys
@@ -25,6 +25,7 @@ LONGEST_RUN_SECONDS = 90
 CASES = [
     ("ZTA470", "setup.ini"),
     ("ZTA999", "setupCHT.dll"),
+    ("ZTA999", "setup.exe"),
 ]
 
 

@@ -6,7 +6,8 @@
 // -i v2"), so a test tells which version's program ran. With the environment
 // variable STANDIN_SLOW_STOP=N, "-k" stops as a slow service does: it holds
 // mingwm10.dll beside it (as a loaded library is held: readable, not
-// replaceable) for N seconds before it ends.
+// replaceable) for N seconds before it ends. With STANDIN_SLOW_UNINSTALL=N,
+// "-u" takes N seconds, and records its end ("NorSrvSetup -u ended").
 #include <windows.h>
 
 #include <cstring>
@@ -70,6 +71,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int)
         if (held != INVALID_HANDLE_VALUE)
             ::CloseHandle(held);
         AppendStandinLog(L"NorSrvSetup -k ended");
+    }
+    if (std::wcscmp(commandLine, L"-u") == 0 &&
+        ::GetEnvironmentVariableW(L"STANDIN_SLOW_UNINSTALL", seconds, 16) > 0) {
+        ::Sleep(static_cast<DWORD>(std::wcstoul(seconds, nullptr, 10)) * 1000);
+        AppendStandinLog(L"NorSrvSetup -u ended");
     }
     return 0;
 }
