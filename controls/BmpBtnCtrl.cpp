@@ -120,6 +120,8 @@ void CBmpBtnCtrl::SetCheck(int check)
         return;
     m_nCheck = check;
     InvalidateRect(nullptr, FALSE);
+    // A screen reader hears of the change as of a system check box's.
+    ::NotifyWinEvent(EVENT_OBJECT_STATECHANGE, m_hWnd, OBJID_CLIENT, CHILDID_SELF);
 }
 
 int CBmpBtnCtrl::GetButtonStyle() const

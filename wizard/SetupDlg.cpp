@@ -1,5 +1,6 @@
 #include "wizard/SetupDlg.h"
 
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include <cwchar>
@@ -87,6 +88,12 @@ bool CSetupDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     case WM_LBUTTONDOWN:
         OnLButtonDown(static_cast<UINT>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return false;  // the default handling follows
+    case WM_GETOBJECT: {
+        win::AccessibleFacts dialog;
+        dialog.role = ROLE_SYSTEM_DIALOG;
+        result = m_accessible.Answer(m_hWnd, dialog, wParam, lParam);
+        return result != 0;  // else the system's own object
+    }
     default:
         break;
     }
@@ -102,6 +109,7 @@ BOOL CSetupDlg::OnInitDialog()
 
     LoadSkinBitmaps();
     InitTexts();
+    DescribeControls();
     ShapeWindowFromSkin();
     LayoutControls();
     FocusDefaultButton(m_btnAction);
@@ -159,8 +167,10 @@ void CSetupDlg::InitTexts()
     m_btnFinish.SetWindowText(finish.Load(IDS_FINISH_BUTTON));
     m_btnCancel.SetWindowText(cancel.Load(IDS_CANCEL_BUTTON));
     // The close button shows a cross; its text is only its name for screen
-    // readers. Before the work it cancels, afterwards it ends without launching.
-    m_btnClose.SetWindowText(cancel.Text());
+    // readers, its own and not a second "Cancel". A library without that
+    // text leaves the English name.
+    ButtonText close(m_run.LanguageLibrary());
+    m_btnClose.SetWindowText(close.Load(IDS_CLOSE_BUTTON)[0] != L'\0' ? close.Text() : kCloseButtonName);
     m_btnClose.SetCaptionDrawn(false);
 
     m_lblHeading.SetText(heading.Text())
@@ -175,6 +185,38 @@ void CSetupDlg::InitTexts()
         .SetFontSize(kBodyPointSize)
         .SetFontBold(TRUE)
         .SetTransparent(TRUE);
+}
+
+void CSetupDlg::DescribeControls()
+{
+    win::AccessibleFacts text;
+    text.role = ROLE_SYSTEM_STATICTEXT;
+    m_lblHeading.SetAccessible(m_accessible, text);
+    m_lblBody.SetAccessible(m_accessible, text);
+    // The title says what the window's name says already.
+    win::AccessibleFacts title = text;
+    title.bRepeatsParent = true;
+    m_lblTitle.SetAccessible(m_accessible, title);
+
+    win::AccessibleFacts button;
+    button.role = ROLE_SYSTEM_PUSHBUTTON;
+    m_btnClose.SetAccessible(m_accessible, button);
+    button.bDefaultButton = true;
+    m_btnAction.SetAccessible(m_accessible, button);
+    m_btnFinish.SetAccessible(m_accessible, button);
+    m_btnCancel.SetAccessible(m_accessible, button);
+
+    win::AccessibleFacts checkBox;
+    checkBox.role = ROLE_SYSTEM_CHECKBUTTON;
+    checkBox.bCheckable = true;
+    m_chkLaunch.SetAccessible(m_accessible, checkBox);
+
+    // The bar measures the work the heading names.
+    win::AccessibleFacts progress;
+    progress.role = ROLE_SYSTEM_PROGRESSBAR;
+    progress.hNameFrom = m_lblHeading;
+    progress.bProgressValue = true;
+    m_progress.SetAccessible(m_accessible, progress);
 }
 
 void CSetupDlg::LayoutControls()

@@ -4,6 +4,7 @@
 #include "controls/BmpBtnCtrl.h"
 #include "controls/SkinLabel.h"
 #include "core/RunState.h"
+#include "win/AccessibleObject.h"
 #include "win/Dialog.h"
 #include "win/GdiObject.h"
 #include "win/ProgressCtrl.h"
@@ -25,7 +26,13 @@ enum class WorkOutcome {
 // The keyboard reaches everything the mouse does: Tab visits the enabled
 // buttons and the check box in the order they appear, each phase puts the
 // focus on its default button (the action, then Finish) so that Enter presses
-// it, and Escape does what the close button does.
+// it, and Escape does what the close button does. The close button, which
+// only repeats Cancel (or Finish without a launch), is no tab stop.
+//
+// Assistive technology hears every control as what it is (the owner-drawn
+// check box as a check box with its state, the bar by the heading's name and
+// its value), and the focus is never lost: while the work runs it rests on
+// the progress bar, which tells the phase.
 //
 // The members are split over files by concern: SetupDlg.cpp (construction,
 // texts, layout, the user's buttons), SetupProgress.cpp (the worker's
@@ -54,6 +61,8 @@ private:
     void LoadSkinBitmaps();
     void InitTexts();
     void LayoutControls();
+    // What each control is, for assistive technology.
+    void DescribeControls();
     void OnCloseButton();
     // Makes the phase's default button the one Enter presses and gives it the focus.
     void FocusDefaultButton(const CBmpBtnCtrl& button);
@@ -77,6 +86,9 @@ private:
     void OnLButtonDown(UINT flags, POINT point);
 
     const CRunState& m_run;
+    // Answers assistive technology for the wizard and its controls; it
+    // outlives them.
+    win::AccessibleServer m_accessible;
     BITMAP m_bmSkin;
     win::Bitmap m_skin;
     wchar_t m_szTitle[MAX_PATH];

@@ -22,16 +22,16 @@ void CSetupDlg::OnAction()
 {
     // One worker per wizard: a press before the begin message has disabled
     // the button, or Enter on the hidden button afterwards, starts none.
+    // The button stays enabled and focused until the begin message hands the
+    // focus to the bar: disabled with the focus, it would leave the focus
+    // nowhere, and a screen reader silent.
     if (m_phase != Phase::Ready)
         return;
-    m_btnAction.EnableWindow(FALSE);
     m_workerInput.pRun = &m_run;
     m_workerInput.hDlg = m_hWnd;
     m_workerInput.pUninstall = m_pUninstall;
-    if (!StartSetupThread(m_workerInput)) {
-        m_btnAction.EnableWindow(TRUE);  // still ready: the user may try again
-        return;
-    }
+    if (!StartSetupThread(m_workerInput))
+        return;  // still ready: the user may try again
     // Until the worker reports success, the work counts as failed.
     m_phase = Phase::Working;
 }
@@ -69,13 +69,16 @@ void CSetupDlg::ShowWorkBegun(BYTE code)
     m_progress.SetPos(0);
     m_progress.ShowWindow(SW_SHOW);
 
-    m_btnAction.EnableWindow(FALSE);
-    m_btnCancel.EnableWindow(FALSE);
-    m_btnClose.EnableWindow(FALSE);
-
     const bool install = code == PROGRESS_INSTALL_BEGIN;
     SetLabelText(m_lblHeading, install ? IDS_INSTALL_RUN_HEAD : IDS_REMOVE_RUN_HEAD);
     SetLabelText(m_lblBody, install ? IDS_INSTALL_RUN_BODY : IDS_REMOVE_RUN_BODY);
+    // The bar takes the focus before the buttons go: named by the heading set
+    // just now, it tells the phase, and its value the way.
+    GotoDlgCtrl(m_progress);
+
+    m_btnAction.EnableWindow(FALSE);
+    m_btnCancel.EnableWindow(FALSE);
+    m_btnClose.EnableWindow(FALSE);
 
     // Without the timer the bar stands still; the work goes on regardless.
     SetTimer(IDT_PROGRESS, kProgressPeriodMs);

@@ -10,14 +10,20 @@
 //                                         posts a message (numbers, 0x... allowed) to the wizard,
 //                                         COUNT times back to back (default once)
 //   wizardprobe strings LIBRARY           the language library's strings 1 to 20
+//   wizardprobe msaa [WAIT_SECONDS]       the wizard and each control as assistive technology
+//                                         sees them (MSAA: AccessibleObjectFromWindow)
 //
 // A dump is a line "wizard x= y= w= h= visible= region= focus= title=..." and a
 // line "child id= class= visible= enabled= x= y= w= h= style= check= pos= text=..."
 // for each control (screen coordinates; focus is the id of the control with the
 // keyboard focus, 0 for none; check, BM_GETCHECK, only for buttons; pos only
 // for the progress bar). Line breaks in texts are written as \r and \n.
+// An msaa record is "msaa id= role= state=0x... value=... name=..." (id 0 for
+// the wizard's own window; role the MSAA role number, -1 when the object
+// could not be had; value empty when the object has none).
 #include <windows.h>
 #include <commctrl.h>
+#include <oleacc.h>
 #include <shellapi.h>
 
 #include <cstdio>
@@ -209,6 +215,65 @@ int WaitRunning(int minimum, DWORD timeoutMs)
     return 1;
 }
 
+// The client object of a window as a screen reader asks for it, with its role,
+// state, value and name, as one line.
+void PrintAccessible(HWND hWnd, int id)
+{
+    IAccessible* accessible = nullptr;
+    wchar_t line[256] = {};
+    const HRESULT found = ::AccessibleObjectFromWindow(hWnd, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                                       reinterpret_cast<void**>(&accessible));
+    if (FAILED(found) || accessible == nullptr) {
+        std::swprintf(line, 256, L"msaa id=%d role=-1 state=0x%lX value= name=\n", id,
+                      static_cast<unsigned long>(found));
+        PrintUtf8(line);
+        return;
+    }
+    VARIANT self = {};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role = {};
+    VARIANT state = {};
+    accessible->get_accRole(self, &role);
+    accessible->get_accState(self, &state);
+    BSTR name = nullptr;
+    BSTR value = nullptr;
+    accessible->get_accName(self, &name);
+    accessible->get_accValue(self, &value);
+    std::swprintf(line, 256, L"msaa id=%d role=%ld state=0x%lX value=", id, role.vt == VT_I4 ? role.lVal : 0L,
+                  state.vt == VT_I4 ? static_cast<unsigned long>(state.lVal) : 0UL);
+    PrintUtf8(line + Escaped(value != nullptr ? value : L"") + L" name=" +
+              Escaped(name != nullptr ? name : L"") + L"\n");
+    ::SysFreeString(name);
+    ::SysFreeString(value);
+    ::VariantClear(&role);
+    ::VariantClear(&state);
+    accessible->Release();
+}
+
+BOOL CALLBACK PrintChildAccessible(HWND hWnd, LPARAM /*lParam*/)
+{
+    PrintAccessible(hWnd, ::GetDlgCtrlID(hWnd));
+    return TRUE;
+}
+
+int Msaa(DWORD waitMs)
+{
+    HWND wizard = FindWizardWindow(waitMs);
+    if (wizard == nullptr) {
+        std::printf("no wizard\n");
+        return 1;
+    }
+    if (FAILED(::CoInitialize(nullptr)))
+        return 1;
+    Dump(wizard);
+    PrintAccessible(wizard, 0);
+    ::EnumChildWindows(wizard, &PrintChildAccessible, 0);
+    std::fflush(stdout);
+    ::CoUninitialize();
+    return 0;
+}
+
 LONG_PTR Number(const wchar_t* text)
 {
     return static_cast<LONG_PTR>(std::wcstoll(text, nullptr, 0));
@@ -266,6 +331,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
         }
         return 0;
     }
+    if (command == L"msaa")
+        return Msaa(argc >= 3 ? static_cast<DWORD>(Number(argv[2])) * 1000 : 0);
     if (command == L"strings" && argc >= 3)
         return Strings(argv[2]);
     return 2;
