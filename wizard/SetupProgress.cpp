@@ -92,21 +92,24 @@ void CSetupDlg::ShowWorkEnded(BYTE code, bool succeeded)
     UINT headingId = 0;
     if (succeeded) {
         m_progress.SetPos(kProgressRangeEnd);
-        if (install) {
-            m_progress.ShowWindow(SW_HIDE);
-            m_chkLaunch.ShowWindow(SW_SHOW);
-            m_chkLaunch.SetCheck(BST_CHECKED);
-            headingId = IDS_INSTALL_DONE_HEAD;
-        } else {
-            headingId = IDS_REMOVE_DONE_HEAD;  // the bar stays, full
-        }
+        headingId = install ? IDS_INSTALL_DONE_HEAD : IDS_REMOVE_DONE_HEAD;
     } else {
         // The bar keeps its place and position; no launch is offered.
         headingId = install ? IDS_INSTALL_FAILED_HEAD : IDS_REMOVE_FAILED_HEAD;
     }
     SetLabelText(m_lblHeading, headingId);
     SetLabelText(m_lblBody, IDS_FINISHED_BODY);
+    const bool offerLaunch = succeeded && install;
+    if (offerLaunch) {
+        m_chkLaunch.ShowWindow(SW_SHOW);
+        m_chkLaunch.SetCheck(BST_CHECKED);
+    }
     ShowFinishButtons();
+    // The bar, which held the focus, goes only once Finish has it: a hidden
+    // focus would pass through another control first. After an uninstall
+    // it stays, full.
+    if (offerLaunch)
+        m_progress.ShowWindow(SW_HIDE);
 
     m_phase = succeeded ? Phase::Succeeded : Phase::Failed;
 }

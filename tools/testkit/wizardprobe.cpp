@@ -12,6 +12,10 @@
 //   wizardprobe strings LIBRARY           the language library's strings 1 to 20
 //   wizardprobe msaa [WAIT_SECONDS]       the wizard and each control as assistive technology
 //                                         sees them (MSAA: AccessibleObjectFromWindow)
+//   wizardprobe events TIMEOUT_SECONDS    prints "watching", then each focus, state, value and
+//                                         name change the wizard's controls announce (WinEvents,
+//                                         as a screen reader hooks them) with the control's msaa
+//                                         record, until the wizard goes
 //
 // A dump is a line "wizard x= y= w= h= visible= region= focus= title=..." and a
 // line "child id= class= visible= enabled= x= y= w= h= style= check= pos= text=..."
@@ -20,7 +24,8 @@
 // for the progress bar). Line breaks in texts are written as \r and \n.
 // An msaa record is "msaa id= role= state=0x... value=... name=..." (id 0 for
 // the wizard's own window; role the MSAA role number, -1 when the object
-// could not be had; value empty when the object has none).
+// could not be had; value empty when the object has none). An event record is
+// "event kind=focus|state|value|name " followed by the control's msaa record.
 #include <windows.h>
 #include <commctrl.h>
 #include <oleacc.h>
@@ -29,6 +34,8 @@
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -274,6 +281,80 @@ int Msaa(DWORD waitMs)
     return 0;
 }
 
+const wchar_t* EventKind(DWORD event)
+{
+    switch (event) {
+    case EVENT_OBJECT_FOCUS:
+        return L"focus";
+    case EVENT_OBJECT_STATECHANGE:
+        return L"state";
+    case EVENT_OBJECT_VALUECHANGE:
+        return L"value";
+    case EVENT_OBJECT_NAMECHANGE:
+        return L"name";
+    default:
+        return nullptr;
+    }
+}
+
+// Events met while a record is being read (the read pumps messages) wait here
+// for their turn, so that the records keep the events' order.
+std::vector<std::pair<DWORD, HWND>> g_pendingEvents;
+
+void CALLBACK OnWinEvent(HWINEVENTHOOK /*hook*/, DWORD event, HWND hWnd, LONG object, LONG child,
+                         DWORD /*thread*/, DWORD /*time*/)
+{
+    // Only the controls' own client objects: the window's title and frame
+    // events are not what a control announces.
+    if (EventKind(event) == nullptr || hWnd == nullptr || object != OBJID_CLIENT || child != CHILDID_SELF ||
+        (::GetWindowLongW(hWnd, GWL_STYLE) & WS_CHILD) == 0)
+        return;
+    g_pendingEvents.emplace_back(event, hWnd);
+}
+
+void PrintPendingEvents()
+{
+    static bool printing = false;
+    if (printing)
+        return;
+    printing = true;
+    for (size_t i = 0; i < g_pendingEvents.size(); ++i) {
+        const auto pending = g_pendingEvents[i];
+        PrintUtf8(std::wstring(L"event kind=") + EventKind(pending.first) + L" ");
+        PrintAccessible(pending.second, ::GetDlgCtrlID(pending.second));
+    }
+    g_pendingEvents.clear();
+    std::fflush(stdout);
+    printing = false;
+}
+
+int Events(DWORD timeoutMs)
+{
+    HWND wizard = FindWizardWindow(timeoutMs);
+    if (wizard == nullptr || FAILED(::CoInitialize(nullptr)))
+        return 1;
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(wizard, &process);
+    HWINEVENTHOOK hook = ::SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_VALUECHANGE, nullptr, &OnWinEvent,
+                                           process, 0, WINEVENT_OUTOFCONTEXT);
+    if (hook == nullptr)
+        return 1;
+    std::printf("watching\n");
+    std::fflush(stdout);
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, nullptr);
+    const DWORD start = ::GetTickCount();
+    MSG message;
+    while (::IsWindow(wizard) && ::GetTickCount() - start < timeoutMs && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
+        ::DispatchMessageW(&message);
+        PrintPendingEvents();
+    }
+    PrintPendingEvents();
+    ::KillTimer(nullptr, timer);
+    ::UnhookWinEvent(hook);
+    ::CoUninitialize();
+    return 0;
+}
+
 LONG_PTR Number(const wchar_t* text)
 {
     return static_cast<LONG_PTR>(std::wcstoll(text, nullptr, 0));
@@ -331,6 +412,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
         }
         return 0;
     }
+    if (command == L"events" && argc >= 3)
+        return Events(static_cast<DWORD>(Number(argv[2])) * 1000);
     if (command == L"msaa")
         return Msaa(argc >= 3 ? static_cast<DWORD>(Number(argv[2])) * 1000 : 0);
     if (command == L"strings" && argc >= 3)
