@@ -9,7 +9,7 @@
 //   wizardprobe post MESSAGE WPARAM LPARAM [COUNT]
 //                                         posts a message (numbers, 0x... allowed) to the wizard,
 //                                         COUNT times back to back (default once)
-//   wizardprobe strings LIBRARY           the language library's strings 1 to 20
+//   wizardprobe strings LIBRARY           the language library's strings 1 to 21
 //   wizardprobe msaa [WAIT_SECONDS]       the wizard and each control as assistive technology
 //                                         sees them (MSAA: AccessibleObjectFromWindow)
 //   wizardprobe events TIMEOUT_SECONDS    prints "watching", then each focus, state, value and
@@ -365,7 +365,7 @@ int Strings(const wchar_t* libraryPath)
     HMODULE library = ::LoadLibraryExW(libraryPath, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (library == nullptr)
         return 1;
-    for (UINT id = 1; id <= 20; ++id) {
+    for (UINT id = 1; id <= 21; ++id) {
         wchar_t text[1024] = {};
         ::LoadStringW(library, id, text, 1024);
         wchar_t head[32] = {};
