@@ -65,7 +65,7 @@ bool CBmpBtnCtrl::SetBitmaps(UINT idNormal, UINT idPressed, UINT idHover, UINT i
     m_crTransparent = CSkinBitmap::kNoKey;
     m_rcOpaque = RECT{0, 0, 0, 0};
 
-    if (!m_bmpNormal.LoadBitmap(GetModule(), BitmapResource(idNormal)))
+    if (!m_bmpNormal.LoadBitmap(GetModule(), BitmapResource(idNormal), m_nDpi))
         return false;
     bool allLoaded = true;
     const struct {
@@ -77,7 +77,7 @@ bool CBmpBtnCtrl::SetBitmaps(UINT idNormal, UINT idPressed, UINT idHover, UINT i
                   {idDisabled, &m_bmpDisabled},
                   {idDisabledChecked, &m_bmpDisabledChecked}};
     for (const auto& other : others) {
-        if (other.id != 0 && !other.bitmap->LoadBitmap(GetModule(), BitmapResource(other.id)))
+        if (other.id != 0 && !other.bitmap->LoadBitmap(GetModule(), BitmapResource(other.id), m_nDpi))
             allLoaded = false;
     }
     return allLoaded;

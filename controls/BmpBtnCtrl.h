@@ -31,6 +31,10 @@ public:
     bool SetBitmaps(UINT idNormal, UINT idPressed, UINT idHover, UINT idChecked, UINT idDisabled,
                     UINT idDisabledChecked);
 
+    // The dots per inch the faces of the next SetBitmaps are made for (96,
+    // the artwork's own, until set).
+    void SetBitmapDpi(UINT dpi) { m_nDpi = dpi; }
+
     // Sizes the window to its normal face and moves it to (x, y) unless both
     // are 0. A check box or radio button is widened to keep room for its text.
     virtual void FitToBitmap(int x, int y);
@@ -108,6 +112,7 @@ private:
     int m_nStyle = kStyleUnknown;
     bool m_bDefault = false;
     bool m_bCaptionDrawn = true;
+    UINT m_nDpi = 96;
     UINT m_nTipTextId = 0;
     win::ToolTipCtrl m_ToolTip;
 };

@@ -88,6 +88,15 @@ bool CSetupDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     case WM_LBUTTONDOWN:
         OnLButtonDown(static_cast<UINT>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return false;  // the default handling follows
+    case WM_DPICHANGED:
+        OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        result = 0;
+        return true;
+    case WM_GETFONT:
+        if (m_scaledDialogFont.IsNull())
+            return false;  // the dialog's own
+        result = reinterpret_cast<LRESULT>(m_scaledDialogFont.Get());
+        return true;
     case WM_GETOBJECT: {
         win::AccessibleFacts dialog;
         dialog.role = ROLE_SYSTEM_DIALOG;
@@ -107,11 +116,21 @@ BOOL CSetupDlg::OnInitDialog()
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
+    // Every size follows the window's dots per inch, here and on every move
+    // to a display of another; the dialog manager scales nothing itself.
+    win::KeepDialogLayoutOnDpiChange(m_hWnd);
+    m_nDpi = win::WindowDpi(m_hWnd);
+    m_hDialogFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    m_nDialogFontDpi = m_nDpi;
     LoadSkinBitmaps();
     InitTexts();
     DescribeControls();
     ShapeWindowFromSkin();
     LayoutControls();
+    // The ready phase: Finish, the check box and the bar come later.
+    m_btnFinish.ShowWindow(SW_HIDE);
+    m_chkLaunch.ShowWindow(SW_HIDE);
+    m_progress.ShowWindow(SW_HIDE);
     FocusDefaultButton(m_btnAction);
     return FALSE;  // the focus has been placed
 }
@@ -119,6 +138,14 @@ BOOL CSetupDlg::OnInitDialog()
 void CSetupDlg::LoadSkinBitmaps()
 {
     LoadSkin();
+    ScaleSkin();
+    LoadButtonFaces();
+}
+
+void CSetupDlg::LoadButtonFaces()
+{
+    for (CBmpBtnCtrl* button : {&m_btnClose, &m_btnAction, &m_btnFinish, &m_btnCancel, &m_chkLaunch})
+        button->SetBitmapDpi(m_nDpi);
     // A face that fails to load falls back to the button's normal face, or
     // leaves the button blank; the wizard still works, so it goes on.
     m_btnClose.SetBitmaps(IDB_CLOSE_NORMAL, IDB_CLOSE_NORMAL, IDB_CLOSE_HOVER, 0, IDB_CLOSE_DISABLED, 0);
@@ -141,7 +168,7 @@ void CSetupDlg::InitTexts()
     m_lblTitle.SetText(m_szTitle)
         .SetTextColor(kTitleTextColor)
         .SetFontName(kLabelFontFace, ANSI_CHARSET)
-        .SetFontSize(kTitlePointSize)
+        .SetFontSize(kTitlePointSize, m_nDpi)
         .SetFontBold(TRUE)
         .SetTransparent(TRUE);
     SetWindowText(m_szTitle);
@@ -176,13 +203,13 @@ void CSetupDlg::InitTexts()
     m_lblHeading.SetText(heading.Text())
         .SetTextColor(kBandTextColor)
         .SetFontName(kLabelFontFace, ANSI_CHARSET)
-        .SetFontSize(kHeadingPointSize)
+        .SetFontSize(kHeadingPointSize, m_nDpi)
         .SetFontBold(TRUE)
         .SetTransparent(TRUE);
     m_lblBody.SetText(body.Text())
         .SetTextColor(kBandTextColor)
         .SetFontName(kLabelFontFace, ANSI_CHARSET)
-        .SetFontSize(kBodyPointSize)
+        .SetFontSize(kBodyPointSize, m_nDpi)
         .SetFontBold(TRUE)
         .SetTransparent(TRUE);
 }
@@ -226,22 +253,61 @@ void CSetupDlg::LayoutControls()
     const int width = client.right - client.left;
     const UINT keepOrder = SWP_NOZORDER | SWP_NOOWNERZORDER;
 
-    m_lblTitle.SetWindowPos(nullptr, kTitleX, kTitleY, width - kTitleWidthLess, kTitleHeight, keepOrder);
-    m_lblHeading.SetWindowPos(nullptr, kHeadingX, kHeadingY, width - kHeadingWidthLess, kHeadingHeight,
-                              keepOrder);
-    m_lblBody.SetWindowPos(nullptr, kBodyX, kBodyY, width - kBodyWidthLess, kBodyHeight, keepOrder);
-    m_btnClose.FitToBitmap(width - kCloseFromRight, kCloseY);
-    m_btnAction.FitToBitmap(width - kActionFromRight, kButtonRowY);
+    m_lblTitle.SetWindowPos(nullptr, Scaled(kTitleX), Scaled(kTitleY), width - Scaled(kTitleWidthLess),
+                            Scaled(kTitleHeight), keepOrder);
+    m_lblHeading.SetWindowPos(nullptr, Scaled(kHeadingX), Scaled(kHeadingY), width - Scaled(kHeadingWidthLess),
+                              Scaled(kHeadingHeight), keepOrder);
+    m_lblBody.SetWindowPos(nullptr, Scaled(kBodyX), Scaled(kBodyY), width - Scaled(kBodyWidthLess),
+                           Scaled(kBodyHeight), keepOrder);
+    m_btnClose.FitToBitmap(width - Scaled(kCloseFromRight), Scaled(kCloseY));
+    m_btnAction.FitToBitmap(width - Scaled(kActionFromRight), Scaled(kButtonRowY));
     // Finish takes the action button's place once the work has ended.
-    m_btnFinish.FitToBitmap(width - kActionFromRight, kButtonRowY);
-    m_btnFinish.ShowWindow(SW_HIDE);
-    m_btnCancel.FitToBitmap(width - kCancelFromRight, kButtonRowY);
+    m_btnFinish.FitToBitmap(width - Scaled(kActionFromRight), Scaled(kButtonRowY));
+    m_btnCancel.FitToBitmap(width - Scaled(kCancelFromRight), Scaled(kButtonRowY));
     // The check box and the progress bar share one row; the check box is
-    // shown only after a successful install, when the bar has gone.
-    m_chkLaunch.FitToBitmap(kCheckX, kProgressRowY);
-    m_chkLaunch.ShowWindow(SW_HIDE);
-    m_progress.SetWindowPos(nullptr, kProgressX, kProgressRowY, width - kProgressWidthLess, kProgressHeight,
-                            keepOrder | SWP_HIDEWINDOW);
+    // shown only after a successful install, when the bar has gone. The
+    // check box widens with its caption's font, but never past the panel.
+    m_chkLaunch.FitToBitmap(Scaled(kCheckX), Scaled(kProgressRowY));
+    RECT box = {};
+    m_chkLaunch.GetWindowRect(&box);
+    const int boxRoom = Scaled(kContentPanelRight) - Scaled(kCheckX);
+    if (box.right - box.left > boxRoom)
+        m_chkLaunch.SetWindowPos(nullptr, 0, 0, boxRoom, box.bottom - box.top,
+                                 keepOrder | SWP_NOMOVE | SWP_NOACTIVATE);
+    m_progress.SetWindowPos(nullptr, Scaled(kProgressX), Scaled(kProgressRowY), width - Scaled(kProgressWidthLess),
+                            Scaled(kProgressHeight), keepOrder);
+}
+
+void CSetupDlg::ScaleFonts()
+{
+    for (CSkinLabel* label : {&m_lblTitle, &m_lblHeading, &m_lblBody}) {
+        const int points = label == &m_lblTitle ? kTitlePointSize
+                           : label == &m_lblHeading ? kHeadingPointSize : kBodyPointSize;
+        label->SetFontSize(points, m_nDpi);
+    }
+    m_scaledDialogFont.Reset();
+    LOGFONTW dialogFont = {};
+    if (m_nDpi == m_nDialogFontDpi || m_hDialogFont == nullptr ||
+        ::GetObjectW(m_hDialogFont, sizeof(dialogFont), &dialogFont) == 0)
+        return;  // the dialog's own font serves
+    dialogFont.lfHeight = ::MulDiv(dialogFont.lfHeight, static_cast<int>(m_nDpi), static_cast<int>(m_nDialogFontDpi));
+    dialogFont.lfWidth = ::MulDiv(dialogFont.lfWidth, static_cast<int>(m_nDpi), static_cast<int>(m_nDialogFontDpi));
+    m_scaledDialogFont.Reset(::CreateFontIndirectW(&dialogFont));  // null: the dialog's own
+}
+
+void CSetupDlg::OnDpiChanged(UINT dpi, const RECT& suggested)
+{
+    if (dpi == 0 || dpi == m_nDpi)
+        return;
+    m_nDpi = dpi;
+    ScaleSkin();
+    LoadButtonFaces();
+    ScaleFonts();
+    if (OutlineWindow())
+        SetWindowPos(nullptr, suggested.left, suggested.top, m_bmSkin.bmWidth, m_bmSkin.bmHeight,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    LayoutControls();
+    InvalidateRect(nullptr, TRUE);
 }
 
 void CSetupDlg::OnOK()

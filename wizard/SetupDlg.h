@@ -6,6 +6,7 @@
 #include "core/RunState.h"
 #include "win/AccessibleObject.h"
 #include "win/Dialog.h"
+#include "win/Dpi.h"
 #include "win/GdiObject.h"
 #include "win/ProgressCtrl.h"
 #include "wizard/SetupThread.h"
@@ -59,6 +60,15 @@ protected:
 private:
     // SetupDlg.cpp
     void LoadSkinBitmaps();
+    // The buttons' and the check box's faces for the window's dots per inch.
+    void LoadButtonFaces();
+    // The labels' fonts, and the buttons' (the dialog's), at the window's dots per inch.
+    void ScaleFonts();
+    // A length of the design (96 dots per inch) at the window's dots per inch.
+    int Scaled(int length) const { return win::ScaleToDpi(length, m_nDpi); }
+    // The window has moved to a display of another dots per inch: everything
+    // is made again at its size there, in the place the system suggests.
+    void OnDpiChanged(UINT dpi, const RECT& suggested);
     void InitTexts();
     void LayoutControls();
     // What each control is, for assistive technology.
@@ -81,6 +91,12 @@ private:
 
     // SetupSkin.cpp
     void LoadSkin();
+    // The skin at the window's dots per inch, smoothly stretched (the
+    // design's own bitmap at 96).
+    void ScaleSkin();
+    HBITMAP PaintedSkin() const { return m_scaledSkin.IsNull() ? m_skin.Get() : m_scaledSkin.Get(); }
+    // Cuts the window to the skin's outline; false without a skin.
+    bool OutlineWindow();
     void ShapeWindowFromSkin();
     BOOL OnEraseBkgnd(HDC dc);
     void OnLButtonDown(UINT flags, POINT point);
@@ -89,8 +105,16 @@ private:
     // Answers assistive technology for the wizard and its controls; it
     // outlives them.
     win::AccessibleServer m_accessible;
+    // The dots per inch the wizard is laid out for.
+    UINT m_nDpi = win::kDesignDpi;
     BITMAP m_bmSkin;
     win::Bitmap m_skin;
+    win::Bitmap m_scaledSkin;
+    // The dialog's font and the dots per inch it was made for; the buttons
+    // draw their captions in it, or in its copy for another dpi.
+    HFONT m_hDialogFont = nullptr;
+    UINT m_nDialogFontDpi = win::kDesignDpi;
+    win::Font m_scaledDialogFont;
     wchar_t m_szTitle[MAX_PATH];
     CUninstallCourse* m_pUninstall;
     bool m_bUninstall;

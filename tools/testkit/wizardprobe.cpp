@@ -12,6 +12,9 @@
 //   wizardprobe strings LIBRARY           the language library's strings 1 to 21
 //   wizardprobe msaa [WAIT_SECONDS]       the wizard and each control as assistive technology
 //                                         sees them (MSAA: AccessibleObjectFromWindow)
+//   wizardprobe fit                       each visible text control's client size and the size of
+//                                         its text in its own font (a button's: the wizard's):
+//                                         "fit id= class= w= h= textw= texth= fontheight="
 //   wizardprobe events TIMEOUT_SECONDS    prints "watching", then each focus, state, value and
 //                                         name change the wizard's controls announce (WinEvents,
 //                                         as a screen reader hooks them) with the control's msaa
@@ -355,6 +358,44 @@ int Events(DWORD timeoutMs)
     return 0;
 }
 
+// The size of a control's text in the font it is drawn in: the control's own
+// for a label, the wizard's for a button (owner-drawn, it draws its caption in
+// its parent's font). Labels wrap at their width, as they draw.
+BOOL CALLBACK PrintFit(HWND hWnd, LPARAM /*lParam*/)
+{
+    if (!::IsWindowVisible(hWnd))
+        return TRUE;
+    wchar_t className[64] = {};
+    ::GetClassNameW(hWnd, className, 64);
+    const bool label = std::wcscmp(className, L"Static") == 0;
+    if (!label && std::wcscmp(className, L"Button") != 0)
+        return TRUE;
+    HWND fontOwner = label ? hWnd : ::GetParent(hWnd);
+    DWORD_PTR font = 0;
+    ::SendMessageTimeoutW(fontOwner, WM_GETFONT, 0, 0, SMTO_ABORTIFHUNG, 5000, &font);
+    LOGFONTW logFont = {};
+    const bool known = font != 0 && ::GetObjectW(reinterpret_cast<HFONT>(font), sizeof(logFont), &logFont) != 0;
+    HFONT measured = known ? ::CreateFontIndirectW(&logFont) : nullptr;
+    RECT client = {};
+    ::GetClientRect(hWnd, &client);
+    wchar_t text[2048] = {};
+    ::GetWindowTextW(hWnd, text, 2048);
+    HDC dc = ::GetDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, measured != nullptr ? measured : ::GetStockObject(SYSTEM_FONT));
+    RECT area = {0, 0, client.right, 0};
+    ::DrawTextW(dc, text, -1, &area, label ? DT_CALCRECT | DT_WORDBREAK : DT_CALCRECT | DT_SINGLELINE);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    if (measured != nullptr)
+        ::DeleteObject(measured);
+    wchar_t line[256] = {};
+    std::swprintf(line, 256, L"fit id=%d class=%ls w=%ld h=%ld textw=%ld texth=%ld fontheight=%ld\n",
+                  ::GetDlgCtrlID(hWnd), className, client.right, client.bottom, area.right - area.left,
+                  area.bottom - area.top, known ? logFont.lfHeight : 0L);
+    PrintUtf8(line);
+    return TRUE;
+}
+
 LONG_PTR Number(const wchar_t* text)
 {
     return static_cast<LONG_PTR>(std::wcstoll(text, nullptr, 0));
@@ -410,6 +451,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
                                 static_cast<LPARAM>(Number(argv[4]))))
                 return 1;
         }
+        return 0;
+    }
+    if (command == L"fit") {
+        HWND wizard = FindWizardWindow(5000);
+        if (wizard == nullptr)
+            return 1;
+        Dump(wizard);
+        ::EnumChildWindows(wizard, &PrintFit, 0);
+        std::fflush(stdout);
         return 0;
     }
     if (command == L"events" && argc >= 3)
