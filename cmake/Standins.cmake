@@ -34,3 +34,11 @@ target_include_directories(codelibrary PRIVATE ${CMAKE_SOURCE_DIR}/res)
 target_compile_options(codelibrary PRIVATE -fno-lto)
 set_target_properties(codelibrary PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testkit)
 target_link_options(codelibrary PRIVATE ${SETUP_STATIC_RUNTIME})
+
+# The hook library wizardprobe loads into the wizard to measure its texts in
+# their own fonts (tools/testkit/fitmeasure.c).
+add_library(fitmeasure SHARED ${CMAKE_SOURCE_DIR}/tools/testkit/fitmeasure.c)
+target_compile_options(fitmeasure PRIVATE -fno-lto ${SETUP_WARNINGS})
+set_target_properties(fitmeasure PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testkit)
+target_link_options(fitmeasure PRIVATE ${SETUP_STATIC_RUNTIME})
+target_link_libraries(fitmeasure PRIVATE user32 gdi32)

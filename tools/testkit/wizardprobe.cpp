@@ -12,8 +12,9 @@
 //   wizardprobe strings LIBRARY           the language library's strings 1 to 21
 //   wizardprobe msaa [WAIT_SECONDS]       the wizard and each control as assistive technology
 //                                         sees them (MSAA: AccessibleObjectFromWindow)
-//   wizardprobe fit                       each visible text control's client size and the size of
-//                                         its text in its own font (a button's: the wizard's):
+//   wizardprobe fit                       a dump, then each visible label's and button's client
+//                                         size and the size of its text in its own font (a
+//                                         button's: the wizard's), measured by fitmeasure.dll:
 //                                         "fit id= class= w= h= textw= texth= fontheight="
 //   wizardprobe events TIMEOUT_SECONDS    prints "watching", then each focus, state, value and
 //                                         name change the wizard's controls announce (WinEvents,
@@ -358,42 +359,45 @@ int Events(DWORD timeoutMs)
     return 0;
 }
 
-// The size of a control's text in the font it is drawn in: the control's own
-// for a label, the wizard's for a button (owner-drawn, it draws its caption in
-// its parent's font). Labels wrap at their width, as they draw.
-BOOL CALLBACK PrintFit(HWND hWnd, LPARAM /*lParam*/)
+// The wizard's texts measured in their own fonts, by the hook library
+// fitmeasure.dll beside this probe, inside the wizard's process (a font
+// handle means nothing in another process); its lines are printed.
+int Fit()
 {
-    if (!::IsWindowVisible(hWnd))
-        return TRUE;
-    wchar_t className[64] = {};
-    ::GetClassNameW(hWnd, className, 64);
-    const bool label = std::wcscmp(className, L"Static") == 0;
-    if (!label && std::wcscmp(className, L"Button") != 0)
-        return TRUE;
-    HWND fontOwner = label ? hWnd : ::GetParent(hWnd);
-    DWORD_PTR font = 0;
-    ::SendMessageTimeoutW(fontOwner, WM_GETFONT, 0, 0, SMTO_ABORTIFHUNG, 5000, &font);
-    LOGFONTW logFont = {};
-    const bool known = font != 0 && ::GetObjectW(reinterpret_cast<HFONT>(font), sizeof(logFont), &logFont) != 0;
-    HFONT measured = known ? ::CreateFontIndirectW(&logFont) : nullptr;
-    RECT client = {};
-    ::GetClientRect(hWnd, &client);
-    wchar_t text[2048] = {};
-    ::GetWindowTextW(hWnd, text, 2048);
-    HDC dc = ::GetDC(nullptr);
-    HGDIOBJ old = ::SelectObject(dc, measured != nullptr ? measured : ::GetStockObject(SYSTEM_FONT));
-    RECT area = {0, 0, client.right, 0};
-    ::DrawTextW(dc, text, -1, &area, label ? DT_CALCRECT | DT_WORDBREAK : DT_CALCRECT | DT_SINGLELINE);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(nullptr, dc);
-    if (measured != nullptr)
-        ::DeleteObject(measured);
-    wchar_t line[256] = {};
-    std::swprintf(line, 256, L"fit id=%d class=%ls w=%ld h=%ld textw=%ld texth=%ld fontheight=%ld\n",
-                  ::GetDlgCtrlID(hWnd), className, client.right, client.bottom, area.right - area.left,
-                  area.bottom - area.top, known ? logFont.lfHeight : 0L);
-    PrintUtf8(line);
-    return TRUE;
+    HWND wizard = FindWizardWindow(5000);
+    if (wizard == nullptr)
+        return 1;
+    wchar_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring library = path;
+    library = library.substr(0, library.find_last_of(L'\\') + 1) + L"fitmeasure.dll";
+    HMODULE hook = ::LoadLibraryW(library.c_str());
+    const auto procedure = hook != nullptr
+        ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(::GetProcAddress(hook, "MeasureHook")))
+        : nullptr;
+    wchar_t result[MAX_PATH + 32] = {};
+    ::GetTempPathW(MAX_PATH, result);
+    std::wcscat(result, L"wizardfit.txt");
+    ::DeleteFileW(result);
+    HHOOK installed = procedure != nullptr
+        ? ::SetWindowsHookExW(WH_CALLWNDPROC, procedure, hook, ::GetWindowThreadProcessId(wizard, nullptr))
+        : nullptr;
+    if (installed == nullptr)
+        return 1;
+    DWORD_PTR ignored = 0;
+    ::SendMessageTimeoutW(wizard, ::RegisterWindowMessageW(L"WizardProbeMeasure"), 0, 0, SMTO_ABORTIFHUNG, 10000,
+                          &ignored);
+    ::UnhookWindowsHookEx(installed);
+    Dump(wizard);
+    FILE* lines = _wfopen(result, L"r");
+    if (lines == nullptr)
+        return 1;
+    char line[1024];
+    while (std::fgets(line, sizeof(line), lines) != nullptr)
+        std::fputs(line, stdout);
+    std::fclose(lines);
+    std::fflush(stdout);
+    return 0;
 }
 
 LONG_PTR Number(const wchar_t* text)
@@ -453,15 +457,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
         }
         return 0;
     }
-    if (command == L"fit") {
-        HWND wizard = FindWizardWindow(5000);
-        if (wizard == nullptr)
-            return 1;
-        Dump(wizard);
-        ::EnumChildWindows(wizard, &PrintFit, 0);
-        std::fflush(stdout);
-        return 0;
-    }
+    if (command == L"fit")
+        return Fit();
     if (command == L"events" && argc >= 3)
         return Events(static_cast<DWORD>(Number(argv[2])) * 1000);
     if (command == L"msaa")
