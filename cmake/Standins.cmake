@@ -36,9 +36,9 @@ set_target_properties(codelibrary PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY 
 target_link_options(codelibrary PRIVATE ${SETUP_STATIC_RUNTIME})
 
 # The hook library wizardprobe loads into the wizard to measure its texts in
-# their own fonts (tools/testkit/fitmeasure.c).
-add_library(fitmeasure SHARED ${CMAKE_SOURCE_DIR}/tools/testkit/fitmeasure.c)
-target_compile_options(fitmeasure PRIVATE -fno-lto ${SETUP_WARNINGS})
-set_target_properties(fitmeasure PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testkit)
-target_link_options(fitmeasure PRIVATE ${SETUP_STATIC_RUNTIME})
-target_link_libraries(fitmeasure PRIVATE user32 gdi32)
+# their own fonts and to tell it of high contrast (tools/testkit/wizardhook.c).
+add_library(wizardhook SHARED ${CMAKE_SOURCE_DIR}/tools/testkit/wizardhook.c)
+target_compile_options(wizardhook PRIVATE -fno-lto ${SETUP_WARNINGS})
+set_target_properties(wizardhook PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testkit)
+target_link_options(wizardhook PRIVATE ${SETUP_STATIC_RUNTIME})
+target_link_libraries(wizardhook PRIVATE user32 gdi32)

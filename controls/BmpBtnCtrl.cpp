@@ -17,11 +17,6 @@ bool IsRadioKind(int style)
     return style == BS_RADIOBUTTON || style == BS_AUTORADIOBUTTON;
 }
 
-bool IsPushKind(int style)
-{
-    return style == BS_PUSHBUTTON || style == BS_DEFPUSHBUTTON;
-}
-
 // The check bits of BM_GETSTATE and BM_SETCHECK.
 constexpr LRESULT kCheckStateMask = BST_CHECKED | BST_INDETERMINATE;
 
@@ -127,6 +122,12 @@ void CBmpBtnCtrl::SetCheck(int check)
 int CBmpBtnCtrl::GetButtonStyle() const
 {
     return m_nStyle;
+}
+
+void CBmpBtnCtrl::SetSystemColors(bool system)
+{
+    m_bSystemColors = system;
+    InvalidateRect(nullptr, FALSE);
 }
 
 void CBmpBtnCtrl::SetTransparentColor(COLORREF key, const RECT& opaque)

@@ -8,6 +8,7 @@
 #include "core/PathText.h"
 #include "resource.h"
 #include "win/DeviceContext.h"
+#include "win/HighContrast.h"
 #include "wizard/LanguageText.h"
 #include "wizard/SetupThread.h"
 #include "wizard/WizardLayout.h"
@@ -88,6 +89,10 @@ bool CSetupDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     case WM_LBUTTONDOWN:
         OnLButtonDown(static_cast<UINT>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return false;  // the default handling follows
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE:
+        ApplyContrast();
+        return false;  // the default handling follows
     case WM_DPICHANGED:
         OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         result = 0;
@@ -124,6 +129,7 @@ BOOL CSetupDlg::OnInitDialog()
     m_nDialogFontDpi = m_nDpi;
     LoadSkinBitmaps();
     InitTexts();
+    ApplyContrast();
     DescribeControls();
     ShapeWindowFromSkin();
     LayoutControls();
@@ -212,6 +218,26 @@ void CSetupDlg::InitTexts()
         .SetFontSize(kBodyPointSize, m_nDpi)
         .SetFontBold(TRUE)
         .SetTransparent(TRUE);
+}
+
+void CSetupDlg::ApplyContrast()
+{
+    const bool system = win::HighContrastOn();
+    // Without high contrast, before or still, the skin's look stands.
+    if (!system && !m_bHighContrast)
+        return;
+    m_bHighContrast = system;
+    const COLORREF text = ::GetSysColor(COLOR_WINDOWTEXT);
+    m_lblTitle.SetTextColor(system ? text : kTitleTextColor);
+    m_lblHeading.SetTextColor(system ? text : kBandTextColor);
+    m_lblBody.SetTextColor(system ? text : kBandTextColor);
+    for (CSkinLabel* label : {&m_lblTitle, &m_lblHeading, &m_lblBody}) {
+        if (system)
+            label->SetBackgroundColor(::GetSysColor(COLOR_WINDOW));
+        label->SetTransparent(!system);
+    }
+    for (CBmpBtnCtrl* button : {&m_btnClose, &m_btnAction, &m_btnFinish, &m_btnCancel, &m_chkLaunch})
+        button->SetSystemColors(system);
 }
 
 void CSetupDlg::DescribeControls()

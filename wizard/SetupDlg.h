@@ -73,6 +73,10 @@ private:
     void LayoutControls();
     // What each control is, for assistive technology.
     void DescribeControls();
+    // Texts and buttons in the system's colours while high contrast is on,
+    // in the skin's otherwise; asked again whenever the system's settings or
+    // colours change.
+    void ApplyContrast();
     void OnCloseButton();
     // Makes the phase's default button the one Enter presses and gives it the focus.
     void FocusDefaultButton(const CBmpBtnCtrl& button);
@@ -115,6 +119,7 @@ private:
     HFONT m_hDialogFont = nullptr;
     UINT m_nDialogFontDpi = win::kDesignDpi;
     win::Font m_scaledDialogFont;
+    bool m_bHighContrast = false;
     wchar_t m_szTitle[MAX_PATH];
     CUninstallCourse* m_pUninstall;
     bool m_bUninstall;

@@ -14,8 +14,12 @@
 //                                         sees them (MSAA: AccessibleObjectFromWindow)
 //   wizardprobe fit                       a dump, then each visible label's and button's client
 //                                         size and the size of its text in its own font (a
-//                                         button's: the wizard's), measured by fitmeasure.dll:
+//                                         button's: the wizard's), measured by wizardhook.dll:
 //                                         "fit id= class= w= h= textw= texth= fontheight="
+//   wizardprobe highcontrast              tells the wizard alone that high contrast is on (through
+//                                         wizardhook.dll) and that the setting has changed
+//   wizardprobe syscolors                 "syscolor NAME=RRGGBB" of the window, window text,
+//                                         button face and button text colours
 //   wizardprobe events TIMEOUT_SECONDS    prints "watching", then each focus, state, value and
 //                                         name change the wizard's controls announce (WinEvents,
 //                                         as a screen reader hooks them) with the control's msaa
@@ -359,35 +363,41 @@ int Events(DWORD timeoutMs)
     return 0;
 }
 
-// The wizard's texts measured in their own fonts, by the hook library
-// fitmeasure.dll beside this probe, inside the wizard's process (a font
-// handle means nothing in another process); its lines are printed.
-int Fit()
+// Sends the wizard a registered message through the hook library
+// wizardhook.dll beside this probe, which acts on it inside the wizard's
+// process. False when the hook could not be set.
+bool AskThroughHook(HWND wizard, const wchar_t* messageName)
 {
-    HWND wizard = FindWizardWindow(5000);
-    if (wizard == nullptr)
-        return 1;
     wchar_t path[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring library = path;
-    library = library.substr(0, library.find_last_of(L'\\') + 1) + L"fitmeasure.dll";
+    library = library.substr(0, library.find_last_of(L'\\') + 1) + L"wizardhook.dll";
     HMODULE hook = ::LoadLibraryW(library.c_str());
     const auto procedure = hook != nullptr
-        ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(::GetProcAddress(hook, "MeasureHook")))
+        ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(::GetProcAddress(hook, "ProbeHook")))
         : nullptr;
-    wchar_t result[MAX_PATH + 32] = {};
-    ::GetTempPathW(MAX_PATH, result);
-    std::wcscat(result, L"wizardfit.txt");
-    ::DeleteFileW(result);
     HHOOK installed = procedure != nullptr
         ? ::SetWindowsHookExW(WH_CALLWNDPROC, procedure, hook, ::GetWindowThreadProcessId(wizard, nullptr))
         : nullptr;
     if (installed == nullptr)
-        return 1;
+        return false;
     DWORD_PTR ignored = 0;
-    ::SendMessageTimeoutW(wizard, ::RegisterWindowMessageW(L"WizardProbeMeasure"), 0, 0, SMTO_ABORTIFHUNG, 10000,
-                          &ignored);
+    ::SendMessageTimeoutW(wizard, ::RegisterWindowMessageW(messageName), 0, 0, SMTO_ABORTIFHUNG, 10000, &ignored);
     ::UnhookWindowsHookEx(installed);
+    return true;
+}
+
+// The wizard's texts measured in their own fonts inside its process; a dump,
+// then the hook library's lines.
+int Fit()
+{
+    HWND wizard = FindWizardWindow(5000);
+    wchar_t result[MAX_PATH + 32] = {};
+    ::GetTempPathW(MAX_PATH, result);
+    std::wcscat(result, L"wizardfit.txt");
+    ::DeleteFileW(result);
+    if (wizard == nullptr || !AskThroughHook(wizard, L"WizardProbeMeasure"))
+        return 1;
     Dump(wizard);
     FILE* lines = _wfopen(result, L"r");
     if (lines == nullptr)
@@ -396,6 +406,25 @@ int Fit()
     while (std::fgets(line, sizeof(line), lines) != nullptr)
         std::fputs(line, stdout);
     std::fclose(lines);
+    std::fflush(stdout);
+    return 0;
+}
+
+// The system's colours a high-contrast wizard draws in, as RRGGBB.
+int SystemColors()
+{
+    const struct {
+        const wchar_t* name;
+        int index;
+    } colors[] = {{L"window", COLOR_WINDOW}, {L"windowtext", COLOR_WINDOWTEXT}, {L"btnface", COLOR_BTNFACE},
+                  {L"btntext", COLOR_BTNTEXT}};
+    for (const auto& color : colors) {
+        const COLORREF value = ::GetSysColor(color.index);
+        wchar_t line[64] = {};
+        std::swprintf(line, 64, L"syscolor %ls=%02X%02X%02X\n", color.name, GetRValue(value), GetGValue(value),
+                      GetBValue(value));
+        PrintUtf8(line);
+    }
     std::fflush(stdout);
     return 0;
 }
@@ -459,6 +488,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
     }
     if (command == L"fit")
         return Fit();
+    if (command == L"highcontrast") {
+        HWND wizard = FindWizardWindow(5000);
+        return wizard != nullptr && AskThroughHook(wizard, L"WizardProbeHighContrast") ? 0 : 1;
+    }
+    if (command == L"syscolors")
+        return SystemColors();
     if (command == L"events" && argc >= 3)
         return Events(static_cast<DWORD>(Number(argv[2])) * 1000);
     if (command == L"msaa")
