@@ -40,5 +40,6 @@ target_link_options(codelibrary PRIVATE ${SETUP_STATIC_RUNTIME})
 add_library(wizardhook SHARED ${CMAKE_SOURCE_DIR}/tools/testkit/wizardhook.c)
 target_compile_options(wizardhook PRIVATE -fno-lto ${SETUP_WARNINGS})
 set_target_properties(wizardhook PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testkit)
-target_link_options(wizardhook PRIVATE ${SETUP_STATIC_RUNTIME})
+# Its hook is looked up by its plain name, without the 32-bit "@12".
+target_link_options(wizardhook PRIVATE ${SETUP_STATIC_RUNTIME} -Wl,--kill-at)
 target_link_libraries(wizardhook PRIVATE user32 gdi32)
