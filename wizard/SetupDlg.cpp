@@ -14,34 +14,31 @@
 #include "wizard/WizardLayout.h"
 #include "wizard/WizardTexts.h"
 
+namespace {
+
+constexpr UINT_PTR IDT_PROGRESS = 100;
+constexpr UINT kProgressPeriodMs = 200;
+constexpr int kProgressRangeEnd = 100;
+constexpr int kProgressStep = 5;
+// The timer stops advancing here: only the worker's end fills the bar.
+constexpr int kProgressTimerLimit = 95;
+
+}  // namespace
+
 CSetupDlg::CSetupDlg(const CRunState& run, CUninstallCourse* uninstall, HWND parent)
     : win::Dialog(::GetModuleHandleW(nullptr), IDD_SETUP_DIALOG, parent),
       m_run(run),
       m_bmSkin(),
       m_skin(),
       m_szTitle(),
-      m_pUninstall(uninstall),
       m_bUninstall(uninstall != nullptr),
+      m_work(run, uninstall),
       m_hIcon(::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_SETUP)))
 {
 }
 
 // The icon came from LoadIcon: a shared icon, never destroyed.
 CSetupDlg::~CSetupDlg() = default;
-
-WorkOutcome CSetupDlg::Outcome() const
-{
-    switch (m_phase) {
-    case Phase::Ready:
-        return WorkOutcome::NotStarted;
-    case Phase::Succeeded:
-        return WorkOutcome::Succeeded;
-    case Phase::Working:  // the end was never reported: it counts as failed
-    case Phase::Failed:
-        break;
-    }
-    return WorkOutcome::Failed;
-}
 
 void CSetupDlg::DoDataExchange()
 {
@@ -339,9 +336,9 @@ void CSetupDlg::OnDpiChanged(UINT dpi, const RECT& suggested)
 void CSetupDlg::OnOK()
 {
     // While the work runs nothing ends the wizard (Enter included).
-    if (m_phase == Phase::Working)
+    if (m_work.IsWorking())
         return;
-    if (!m_bUninstall && m_phase == Phase::Succeeded)
+    if (!m_bUninstall && m_work.Succeeded())
         m_bLaunchRequested = m_chkLaunch.GetCheck() == BST_CHECKED;
     win::Dialog::OnOK();
 }
@@ -350,7 +347,7 @@ void CSetupDlg::OnCancel()
 {
     // While the work runs nothing ends the wizard (Escape and Alt+F4
     // included): the process would end in the middle of the work.
-    if (m_phase == Phase::Working)
+    if (m_work.IsWorking())
         return;
     win::Dialog::OnCancel();
 }
@@ -378,4 +375,108 @@ bool CSetupDlg::OnPaint()
     const int y = (client.bottom - client.top - ::GetSystemMetrics(SM_CYICON) + 1) / 2;
     ::DrawIcon(dc, x, y, m_hIcon);
     return true;
+}
+
+
+void CSetupDlg::OnAction()
+{
+    // The button stays enabled and focused until the begin message hands the
+    // focus to the bar: disabled with the focus, it would leave the focus
+    // nowhere, and a screen reader silent. Further presses start nothing.
+    m_work.Start(m_hWnd);
+}
+
+void CSetupDlg::OnSetupProgress(WPARAM wParam, LPARAM lParam)
+{
+    const CSetupWork::Report report = m_work.OnProgress(wParam, lParam);
+    switch (report.kind) {
+    case CSetupWork::Report::Begun:
+        ShowWorkBegun(report.bInstall);
+        break;
+    case CSetupWork::Report::Ended:
+        ShowWorkEnded(report.bInstall, report.bSucceeded);
+        break;
+    case CSetupWork::Report::Failed:
+        ShowWorkFailed(report.bInstall);
+        break;
+    case CSetupWork::Report::None:
+        break;
+    }
+}
+
+void CSetupDlg::ShowWorkFailed(bool install)
+{
+    // The bar goes on as it was; the end may still follow.
+    SetLabelText(m_lblHeading, install ? IDS_INSTALL_FAILED_HEAD : IDS_REMOVE_FAILED_HEAD);
+    SetLabelText(m_lblBody, IDS_FINISHED_BODY);
+    ShowFinishButtons();
+}
+
+void CSetupDlg::ShowWorkBegun(bool install)
+{
+    m_progress.SetRange(0, kProgressRangeEnd);
+    m_progress.SetStep(kProgressStep);
+    m_progress.SetPos(0);
+    m_progress.ShowWindow(SW_SHOW);
+
+    SetLabelText(m_lblHeading, install ? IDS_INSTALL_RUN_HEAD : IDS_REMOVE_RUN_HEAD);
+    SetLabelText(m_lblBody, install ? IDS_INSTALL_RUN_BODY : IDS_REMOVE_RUN_BODY);
+    // The bar takes the focus before the buttons go: named by the heading set
+    // just now, it tells the phase, and its value the way.
+    GotoDlgCtrl(m_progress);
+
+    m_btnAction.EnableWindow(FALSE);
+    m_btnCancel.EnableWindow(FALSE);
+    m_btnClose.EnableWindow(FALSE);
+
+    // Without the timer the bar stands still; the work goes on regardless.
+    SetTimer(IDT_PROGRESS, kProgressPeriodMs);
+}
+
+void CSetupDlg::ShowWorkEnded(bool install, bool succeeded)
+{
+    KillTimer(IDT_PROGRESS);  // fails harmlessly when no timer runs
+
+    UINT headingId = 0;
+    if (succeeded) {
+        m_progress.SetPos(kProgressRangeEnd);
+        headingId = install ? IDS_INSTALL_DONE_HEAD : IDS_REMOVE_DONE_HEAD;
+    } else {
+        // The bar keeps its place and position; no launch is offered.
+        headingId = install ? IDS_INSTALL_FAILED_HEAD : IDS_REMOVE_FAILED_HEAD;
+    }
+    SetLabelText(m_lblHeading, headingId);
+    SetLabelText(m_lblBody, IDS_FINISHED_BODY);
+    const bool offerLaunch = succeeded && install;
+    if (offerLaunch) {
+        m_chkLaunch.ShowWindow(SW_SHOW);
+        m_chkLaunch.SetCheck(BST_CHECKED);
+    }
+    ShowFinishButtons();
+    // The bar, which held the focus, goes only once Finish has it: a hidden
+    // focus would pass through another control first. After an uninstall
+    // it stays, full.
+    if (offerLaunch)
+        m_progress.ShowWindow(SW_HIDE);
+}
+
+void CSetupDlg::ShowFinishButtons()
+{
+    m_btnAction.ShowWindow(SW_HIDE);
+    m_btnCancel.EnableWindow(FALSE);
+    m_btnClose.EnableWindow(TRUE);
+    m_btnFinish.ShowWindow(SW_SHOW);
+    FocusDefaultButton(m_btnFinish);
+}
+
+void CSetupDlg::OnTimer(UINT_PTR id)
+{
+    if (id == IDT_PROGRESS && m_progress.GetPos() < kProgressTimerLimit)
+        m_progress.StepIt();
+}
+
+void CSetupDlg::SetLabelText(CSkinLabel& label, UINT textId)
+{
+    LabelText text(m_run.LanguageLibrary());
+    label.SetText(text.Load(textId));
 }

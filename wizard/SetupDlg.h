@@ -9,14 +9,7 @@
 #include "win/Dpi.h"
 #include "win/GdiObject.h"
 #include "win/ProgressCtrl.h"
-#include "wizard/SetupThread.h"
-
-// How the work of a wizard run ended.
-enum class WorkOutcome {
-    NotStarted,  // the wizard was closed before its action button
-    Succeeded,   // the procedure ran and met no failure
-    Failed,      // the procedure ran and met a failure (or has not reported its end)
-};
+#include "wizard/SetupWork.h"
 
 // The install or uninstall wizard: a frameless dialog drawn from the skin
 // bitmap that leads through three phases, ready, running and finished. The
@@ -35,10 +28,11 @@ enum class WorkOutcome {
 // its value), and the focus is never lost: while the work runs it rests on
 // the progress bar, which tells the phase.
 //
-// The members are split over files by concern: SetupDlg.cpp (construction,
-// texts, layout, the user's buttons), SetupProgress.cpp (the worker's
-// messages and the progress timer), SetupSkin.cpp (the window's shape,
-// background and dragging).
+// The work itself and where it stands are CSetupWork's; the wizard starts it,
+// hands it the worker's messages and shows what they mean. The members are
+// split over files by concern: SetupDlg.cpp (construction, texts, layout,
+// the phases as shown, the user's buttons), SetupSkin.cpp (the window's
+// shape, background and dragging).
 class CSetupDlg : public win::Dialog {
 public:
     // The wizard of the run's install, or with an uninstall course the
@@ -46,7 +40,7 @@ public:
     CSetupDlg(const CRunState& run, CUninstallCourse* uninstall, HWND parent);
     ~CSetupDlg() override;
 
-    WorkOutcome Outcome() const;
+    WorkOutcome Outcome() const { return m_work.Outcome(); }
     // Finish was pressed after a successful install with the launch box ticked.
     bool LaunchRequested() const { return m_bLaunchRequested; }
 
@@ -83,12 +77,13 @@ private:
     bool OnPaint();
     HICON OnQueryDragIcon() const { return m_hIcon; }
 
-    // SetupProgress.cpp
+    // The phases as shown: the worker's messages and the progress timer.
     void OnAction();
     void OnSetupProgress(WPARAM wParam, LPARAM lParam);
     void OnTimer(UINT_PTR id);
-    void ShowWorkBegun(BYTE code);
-    void ShowWorkEnded(BYTE code, bool succeeded);
+    void ShowWorkBegun(bool install);
+    void ShowWorkEnded(bool install, bool succeeded);
+    void ShowWorkFailed(bool install);
     void ShowFinishButtons();
     // A text of the language library into the heading or the body label.
     void SetLabelText(CSkinLabel& label, UINT textId);
@@ -121,8 +116,8 @@ private:
     win::Font m_scaledDialogFont;
     bool m_bHighContrast = false;
     wchar_t m_szTitle[MAX_PATH];
-    CUninstallCourse* m_pUninstall;
-    bool m_bUninstall;
+    const bool m_bUninstall;
+    CSetupWork m_work;
     CBmpBtnCtrl m_chkLaunch;
     CBmpBtnCtrl m_btnClose;
     CSkinLabel m_lblTitle;
@@ -134,14 +129,5 @@ private:
     CBmpBtnCtrl m_btnAction;
     HICON m_hIcon;
 
-    // Where the wizard stands. Ready until the action button starts the
-    // worker; Working until the worker reports its end (a second press starts
-    // no worker, and nothing may end the wizard meanwhile); then Succeeded or
-    // Failed as the worker reported.
-    enum class Phase { Ready, Working, Succeeded, Failed };
-    Phase m_phase = Phase::Ready;
     bool m_bLaunchRequested = false;
-    // What the worker works on; it lives as long as the wizard, which cannot
-    // end while the work runs.
-    SetupThreadParam m_workerInput = {};
 };
