@@ -97,6 +97,21 @@ class WizardDpiTest(unittest.TestCase):
                         finally:
                             run.end()
 
+    def test_a_move_to_a_display_of_another_dpi_scales_the_wizard_again(self):
+        # Wine shows one dpi on every display: the wizard is told of the move.
+        with harness.WineSession(display=True, locale="de_DE.UTF-8", screen=SCREEN) as session:
+            dist = harness.copy_distribution(session)
+            run = wizard.Wizard(session, f'"{dist}setup.exe"')
+            try:
+                wizard.snapshot(session)
+                wizard.xdotool(session, "mousemove", 1, 1)
+                for dpi in (192, 144, 96):
+                    with self.subTest(dpi=dpi):
+                        self.assertEqual(0, wizard.probe(session, "dpichange", dpi).returncode)
+                        self.check_page(session, dpi, f"de-96-to-{dpi}-ready")
+            finally:
+                run.end()
+
 
 if __name__ == "__main__":
     unittest.main()

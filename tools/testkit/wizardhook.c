@@ -11,7 +11,11 @@
  *                            alone (its import of SystemParametersInfoW answers
  *                            so), and the wizard is told the setting changed, as
  *                            the system tells it when the user switches (Wine 8
- *                            cannot switch high contrast itself). */
+ *                            cannot switch high contrast itself);
+ *   WizardProbeDpi           the wizard is told, as on a move to another display,
+ *                            that its dots per inch are now wParam (WM_DPICHANGED
+ *                            with its place and its size scaled from the current
+ *                            dpi; Wine 8 shows one dpi on every display). */
 #include <windows.h>
 #include <stdio.h>
 #include <wchar.h>
@@ -50,6 +54,9 @@ static BOOL CALLBACK MeasureChild(HWND hWnd, LPARAM lParam)
             logFont.lfHeight);
     return TRUE;
 }
+
+/* Windows 10 1607 and Wine 8; the headers declare it only for a newer target. */
+DECLSPEC_IMPORT UINT WINAPI GetDpiForWindow(HWND window);
 
 static BOOL WINAPI HighContrastParameters(UINT action, UINT param, PVOID data, UINT winIni)
 {
@@ -104,6 +111,15 @@ __declspec(dllexport) LRESULT CALLBACK ProbeHook(int code, WPARAM wParam, LPARAM
     if (code == HC_ACTION && call->message == RegisterWindowMessageW(L"WizardProbeHighContrast") &&
         AnswerHighContrast())
         SendMessageW(call->hwnd, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
+    if (code == HC_ACTION && call->message == RegisterWindowMessageW(L"WizardProbeDpi")) {
+        RECT place;
+        const UINT dpi = (UINT)call->wParam;
+        const UINT now = GetDpiForWindow(call->hwnd);
+        GetWindowRect(call->hwnd, &place);
+        place.right = place.left + MulDiv(place.right - place.left, (int)dpi, (int)now);
+        place.bottom = place.top + MulDiv(place.bottom - place.top, (int)dpi, (int)now);
+        SendMessageW(call->hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), (LPARAM)&place);
+    }
     if (code == HC_ACTION && call->message == RegisterWindowMessageW(L"WizardProbeMeasure")) {
         wchar_t path[MAX_PATH + 32] = {0};
         FILE* out;

@@ -18,6 +18,8 @@
 //                                         "fit id= class= w= h= textw= texth= fontheight="
 //   wizardprobe highcontrast              tells the wizard alone that high contrast is on (through
 //                                         wizardhook.dll) and that the setting has changed
+//   wizardprobe dpichange DPI             tells the wizard (through wizardhook.dll) that its window
+//                                         is now shown at DPI, as on a move to another display
 //   wizardprobe syscolors                 "syscolor NAME=RRGGBB" of the window, window text,
 //                                         button face and button text colours
 //   wizardprobe events TIMEOUT_SECONDS    prints "watching", then each focus, state, value and
@@ -366,7 +368,7 @@ int Events(DWORD timeoutMs)
 // Sends the wizard a registered message through the hook library
 // wizardhook.dll beside this probe, which acts on it inside the wizard's
 // process. False when the hook could not be set.
-bool AskThroughHook(HWND wizard, const wchar_t* messageName)
+bool AskThroughHook(HWND wizard, const wchar_t* messageName, WPARAM wParam = 0)
 {
     wchar_t path[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -382,7 +384,8 @@ bool AskThroughHook(HWND wizard, const wchar_t* messageName)
     if (installed == nullptr)
         return false;
     DWORD_PTR ignored = 0;
-    ::SendMessageTimeoutW(wizard, ::RegisterWindowMessageW(messageName), 0, 0, SMTO_ABORTIFHUNG, 10000, &ignored);
+    ::SendMessageTimeoutW(wizard, ::RegisterWindowMessageW(messageName), wParam, 0, SMTO_ABORTIFHUNG, 10000,
+                          &ignored);
     ::UnhookWindowsHookEx(installed);
     return true;
 }
@@ -491,6 +494,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
     if (command == L"highcontrast") {
         HWND wizard = FindWizardWindow(5000);
         return wizard != nullptr && AskThroughHook(wizard, L"WizardProbeHighContrast") ? 0 : 1;
+    }
+    if (command == L"dpichange" && argc >= 3) {
+        HWND wizard = FindWizardWindow(5000);
+        return wizard != nullptr && AskThroughHook(wizard, L"WizardProbeDpi", static_cast<WPARAM>(Number(argv[2])))
+                   ? 0
+                   : 1;
     }
     if (command == L"syscolors")
         return SystemColors();
