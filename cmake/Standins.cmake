@@ -9,7 +9,7 @@ function(add_tool_programs folder output_dir)
     add_executable(${name} WIN32 ${source})
     target_compile_options(${name} PRIVATE ${SETUP_WARNINGS})
     target_link_options(${name} PRIVATE ${SETUP_STATIC_RUNTIME} -municode)
-    target_link_libraries(${name} PRIVATE shell32 ole32 uuid advapi32 user32 gdi32)
+    target_link_libraries(${name} PRIVATE shell32 ole32 oleaut32 oleacc uuid advapi32 user32 gdi32)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${output_dir})
     list(APPEND programs ${name})
   endforeach()
@@ -34,3 +34,12 @@ target_include_directories(codelibrary PRIVATE ${CMAKE_SOURCE_DIR}/res)
 target_compile_options(codelibrary PRIVATE -fno-lto)
 set_target_properties(codelibrary PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testkit)
 target_link_options(codelibrary PRIVATE ${SETUP_STATIC_RUNTIME})
+
+# The hook library wizardprobe loads into the wizard to measure its texts in
+# their own fonts and to tell it of high contrast (tools/testkit/wizardhook.c).
+add_library(wizardhook SHARED ${CMAKE_SOURCE_DIR}/tools/testkit/wizardhook.c)
+target_compile_options(wizardhook PRIVATE -fno-lto ${SETUP_WARNINGS})
+set_target_properties(wizardhook PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testkit)
+# Its hook is looked up by its plain name, without the 32-bit "@12".
+target_link_options(wizardhook PRIVATE ${SETUP_STATIC_RUNTIME} -Wl,--kill-at)
+target_link_libraries(wizardhook PRIVATE user32 gdi32)

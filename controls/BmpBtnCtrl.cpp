@@ -17,11 +17,6 @@ bool IsRadioKind(int style)
     return style == BS_RADIOBUTTON || style == BS_AUTORADIOBUTTON;
 }
 
-bool IsPushKind(int style)
-{
-    return style == BS_PUSHBUTTON || style == BS_DEFPUSHBUTTON;
-}
-
 // The check bits of BM_GETSTATE and BM_SETCHECK.
 constexpr LRESULT kCheckStateMask = BST_CHECKED | BST_INDETERMINATE;
 
@@ -65,7 +60,7 @@ bool CBmpBtnCtrl::SetBitmaps(UINT idNormal, UINT idPressed, UINT idHover, UINT i
     m_crTransparent = CSkinBitmap::kNoKey;
     m_rcOpaque = RECT{0, 0, 0, 0};
 
-    if (!m_bmpNormal.LoadBitmap(GetModule(), BitmapResource(idNormal)))
+    if (!m_bmpNormal.LoadBitmap(GetModule(), BitmapResource(idNormal), m_nDpi))
         return false;
     bool allLoaded = true;
     const struct {
@@ -77,7 +72,7 @@ bool CBmpBtnCtrl::SetBitmaps(UINT idNormal, UINT idPressed, UINT idHover, UINT i
                   {idDisabled, &m_bmpDisabled},
                   {idDisabledChecked, &m_bmpDisabledChecked}};
     for (const auto& other : others) {
-        if (other.id != 0 && !other.bitmap->LoadBitmap(GetModule(), BitmapResource(other.id)))
+        if (other.id != 0 && !other.bitmap->LoadBitmap(GetModule(), BitmapResource(other.id), m_nDpi))
             allLoaded = false;
     }
     return allLoaded;
@@ -120,11 +115,19 @@ void CBmpBtnCtrl::SetCheck(int check)
         return;
     m_nCheck = check;
     InvalidateRect(nullptr, FALSE);
+    // A screen reader hears of the change as of a system check box's.
+    ::NotifyWinEvent(EVENT_OBJECT_STATECHANGE, m_hWnd, OBJID_CLIENT, CHILDID_SELF);
 }
 
 int CBmpBtnCtrl::GetButtonStyle() const
 {
     return m_nStyle;
+}
+
+void CBmpBtnCtrl::SetSystemColors(bool system)
+{
+    m_bSystemColors = system;
+    InvalidateRect(nullptr, FALSE);
 }
 
 void CBmpBtnCtrl::SetTransparentColor(COLORREF key, const RECT& opaque)

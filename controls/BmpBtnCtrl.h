@@ -31,6 +31,10 @@ public:
     bool SetBitmaps(UINT idNormal, UINT idPressed, UINT idHover, UINT idChecked, UINT idDisabled,
                     UINT idDisabledChecked);
 
+    // The dots per inch the faces of the next SetBitmaps are made for (96,
+    // the artwork's own, until set).
+    void SetBitmapDpi(UINT dpi) { m_nDpi = dpi; }
+
     // Sizes the window to its normal face and moves it to (x, y) unless both
     // are 0. A check box or radio button is widened to keep room for its text.
     virtual void FitToBitmap(int x, int y);
@@ -45,6 +49,11 @@ public:
     // closes) keeps its text as its name for assistive technology but does
     // not draw it over the picture.
     void SetCaptionDrawn(bool drawn) { m_bCaptionDrawn = drawn; }
+    // In high contrast a button with a caption is drawn in the system's
+    // colours (face, frame, text) instead of its bitmap, and a check box's
+    // caption on the system's window colour; a picture-only button keeps its
+    // face. Repaints.
+    void SetSystemColors(bool system);
 
     // Shape, cursor and tooltip: none of them is set unless asked for.
     // A key colour (up to 0x00FFFFFF) and inner rectangle give a push button
@@ -65,6 +74,8 @@ public:
     // Which face the kind shows for a DRAWITEMSTRUCT item state, check value
     // and hover flag (before the fallback of a missing face to the normal one).
     static Face ChooseFace(int style, UINT itemState, int check, bool hover);
+    // A push button's kind (BS_PUSHBUTTON, BS_DEFPUSHBUTTON).
+    static bool IsPushKind(int style) { return style == BS_PUSHBUTTON || style == BS_DEFPUSHBUTTON; }
 
 protected:
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
@@ -108,6 +119,8 @@ private:
     int m_nStyle = kStyleUnknown;
     bool m_bDefault = false;
     bool m_bCaptionDrawn = true;
+    bool m_bSystemColors = false;
+    UINT m_nDpi = 96;
     UINT m_nTipTextId = 0;
     win::ToolTipCtrl m_ToolTip;
 };

@@ -30,7 +30,7 @@ CBmpBtnCtrl::Face CBmpBtnCtrl::ChooseFace(int style, UINT itemState, int check, 
 {
     const bool disabled = (itemState & ODS_DISABLED) != 0;
     const bool selected = (itemState & ODS_SELECTED) != 0;
-    if (style == BS_PUSHBUTTON || style == BS_DEFPUSHBUTTON) {
+    if (IsPushKind(style)) {
         if (disabled)
             return Face::Disabled;
         if (selected)
@@ -79,7 +79,11 @@ bool CBmpBtnCtrl::ShowsFocusCue(UINT itemState) const
 
 COLORREF CBmpBtnCtrl::CaptionColor() const
 {
-    return IsWindowEnabled() ? RGB(255, 255, 255) : ::GetSysColor(COLOR_GRAYTEXT);
+    if (!IsWindowEnabled())
+        return ::GetSysColor(COLOR_GRAYTEXT);
+    if (!m_bSystemColors)
+        return RGB(255, 255, 255);
+    return ::GetSysColor(IsPushKind(m_nStyle) ? COLOR_BTNTEXT : COLOR_WINDOWTEXT);
 }
 
 void CBmpBtnCtrl::DrawItem(DRAWITEMSTRUCT* drawItem)
@@ -121,7 +125,11 @@ void CBmpBtnCtrl::DrawPushFace(HDC dc, RECT rect, UINT itemState) const
 {
     const CSkinBitmap& face = FaceBitmap(ChooseFace(m_nStyle, itemState, m_nCheck, m_bHover));
     const SIZE size = face.GetSize();
-    if (size.cx == rect.right - rect.left && size.cy == rect.bottom - rect.top) {
+    if (m_bSystemColors && m_bCaptionDrawn) {
+        // High contrast: the system's face and a frame in its text colour.
+        ::FillRect(dc, &rect, ::GetSysColorBrush(COLOR_BTNFACE));
+        ::FrameRect(dc, &rect, ::GetSysColorBrush(COLOR_BTNTEXT));
+    } else if (size.cx == rect.right - rect.left && size.cy == rect.bottom - rect.top) {
         face.Draw(dc, 0, 0);
     } else {
         // Faces too small for 5-pixel margins are not drawn at all.
@@ -150,7 +158,7 @@ void CBmpBtnCtrl::DrawPushFace(HDC dc, RECT rect, UINT itemState) const
 
 RECT CBmpBtnCtrl::DrawMarkFace(HDC dc, const RECT& rect, UINT itemState) const
 {
-    win::Brush background(::CreateSolidBrush(kCheckBackground));
+    win::Brush background(::CreateSolidBrush(m_bSystemColors ? ::GetSysColor(COLOR_WINDOW) : kCheckBackground));
     ::FillRect(dc, &rect, background);  // without the brush the face still shows
 
     const CSkinBitmap& face = FaceBitmap(ChooseFace(m_nStyle, itemState, m_nCheck, m_bHover));

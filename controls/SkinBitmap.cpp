@@ -1,18 +1,28 @@
 #include "controls/SkinBitmap.h"
 
 #include "controls/BitmapRegion.h"
+#include "controls/BitmapScaling.h"
 #include "win/DCSelection.h"
 #include "win/DeviceContext.h"
+#include "win/Dpi.h"
 
 CSkinBitmap::CSkinBitmap(HINSTANCE module, LPCWSTR resource)
 {
     LoadBitmap(module, resource);  // a failed load leaves the object empty
 }
 
-bool CSkinBitmap::LoadBitmap(HINSTANCE module, LPCWSTR resource)
+bool CSkinBitmap::LoadBitmap(HINSTANCE module, LPCWSTR resource, UINT dpi)
 {
     Reset(::LoadBitmapW(module, resource));
-    return !IsNull();
+    if (IsNull() || dpi == win::kDesignDpi)
+        return !IsNull();
+    const SIZE size = GetSize();
+    const SIZE scaled = {win::ScaleToDpi(size.cx, dpi), win::ScaleToDpi(size.cy, dpi)};
+    HBITMAP stretched = StretchedBitmap(Get(), scaled, true);
+    // Without the stretched copy the face keeps its design size.
+    if (stretched != nullptr)
+        Reset(stretched);
+    return true;
 }
 
 SIZE CSkinBitmap::GetSize() const

@@ -19,8 +19,10 @@ public:
     CSkinBitmap(HINSTANCE module, LPCWSTR resource);
 
     // Deletes what it holds and loads the bitmap of that resource of the
-    // module; false (and empty) when it cannot be loaded.
-    bool LoadBitmap(HINSTANCE module, LPCWSTR resource);
+    // module; false (and empty) when it cannot be loaded. The artwork is
+    // drawn for 96 dots per inch; at another dpi the bitmap is smoothly
+    // stretched to the size it has there.
+    bool LoadBitmap(HINSTANCE module, LPCWSTR resource, UINT dpi = 96);
 
     // Width and height in pixels; (0, 0) when empty.
     SIZE GetSize() const;

@@ -109,6 +109,15 @@ CSkinLabel& CSkinLabel::SetFontSize(int points)
     return *this;
 }
 
+CSkinLabel& CSkinLabel::SetFontSize(int points, UINT dpi)
+{
+    m_lf.lfHeight = win::PointSizeToHeight(points * 10, dpi);
+    m_lf.lfWidth = 0;
+    RecreateFont();
+    Refresh();
+    return *this;
+}
+
 CSkinLabel& CSkinLabel::SetStaticEdge(bool edge)
 {
     if (edge)
@@ -255,6 +264,12 @@ bool CSkinLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
         return true;
     case WM_ERASEBKGND:
         result = true;  // the paint covers the label, or deliberately lets the parent show
+        return true;
+    case WM_GETFONT:
+        // The font the text is drawn in, for whoever measures it.
+        if (m_font.IsNull())
+            return false;
+        result = reinterpret_cast<LRESULT>(m_font.Get());
         return true;
     default:
         return win::Static::HandleMessage(message, wParam, lParam, result);

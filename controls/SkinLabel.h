@@ -29,6 +29,8 @@ public:
     virtual CSkinLabel& SetFontUnderline(BYTE underline);
     virtual CSkinLabel& SetFontItalic(BYTE italic);
     virtual CSkinLabel& SetFontSize(int points);
+    // The size at the window's dots per inch rather than the screen's.
+    CSkinLabel& SetFontSize(int points, UINT dpi);
     virtual CSkinLabel& SetStaticEdge(bool edge);
     virtual CSkinLabel& SetWindowBorder(bool border);
     virtual CSkinLabel& SetTransparent(bool transparent);

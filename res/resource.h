@@ -48,3 +48,5 @@
 #define IDS_RESTART_NOW         18
 #define IDS_RESTART_LATER       19
 #define IDS_LAUNCH_CHECK        20
+// The name of the close button (a cross) for assistive technology.
+#define IDS_CLOSE_BUTTON        21

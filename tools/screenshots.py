@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Renders what a user sees of the wizard: the ready, running and finished
 phases of the install and of the uninstall wizard, in English and in
-Traditional Chinese, as PNG files (build/screenshots unless --out is given).
+Traditional Chinese, as PNG files (build/screenshots unless --out is given),
+at 96 dots per inch and at each other of --dpi (default 192, that is 200 %:
+names end in -192dpi), on a display as much larger.
 
 Each language runs in a Wine prefix and on an Xvfb display of its own; the
 wizards are driven with real mouse clicks, as a user would: install, then the
@@ -108,13 +110,18 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--out", default=os.path.join(REPO, "build", "screenshots"))
+    parser.add_argument("--dpi", default="96,192", help="dots per inch to render at, comma-separated")
     options = parser.parse_args()
     print(f"Build: {BUILD_NOTE} ({harness.DIST})")
-    for suffix, locale in LANGUAGES:
-        print(f"== {suffix} ({locale})")
-        with harness.WineSession(display=True, locale=locale) as session:
-            dist = harness.copy_distribution(session)
-            tour(session, dist, options.out, suffix, lambda line: print("  " + line))
+    for dpi in (int(value) for value in options.dpi.split(",")):
+        screen = f"{wizard.SCREEN_WIDTH * dpi // 96}x{wizard.SCREEN_HEIGHT * dpi // 96}"
+        for suffix, locale in LANGUAGES:
+            name = suffix if dpi == 96 else f"{suffix}-{dpi}dpi"
+            print(f"== {name} ({locale}, {dpi} dots per inch, screen {screen})")
+            with harness.WineSession(display=True, locale=locale, screen=screen,
+                                     dpi=None if dpi == 96 else dpi) as session:
+                dist = harness.copy_distribution(session)
+                tour(session, dist, options.out, name, lambda line: print("  " + line))
     return 0
 
 

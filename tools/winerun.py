@@ -147,10 +147,10 @@ def ensure_template(arch, winver, rebuild=False):
 class Xvfb:
     """An X display of our own; the server picks a free number itself."""
 
-    def __init__(self):
+    def __init__(self, screen="1024x768"):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen + "x24",
              "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -172,9 +172,12 @@ class Xvfb:
 
 
 class WineSession:
-    """One isolated Wine prefix (and optionally one display) for the life of a `with`."""
+    """One isolated Wine prefix (and optionally one display, of the screen
+    size given) for the life of a `with`. dpi sets the prefix's dots per inch
+    (the user's LogPixels, which Wine 8 reads when a program starts)."""
 
-    def __init__(self, winver="win7", display=False, locale=None, keep=None, arch="x64"):
+    def __init__(self, winver="win7", display=False, locale=None, keep=None, arch="x64", screen="1024x768",
+                 dpi=None):
         if arch == "x86":
             reason = x86_unavailable_reason()
             if reason:
@@ -190,9 +193,12 @@ class WineSession:
             os.makedirs(self.root, exist_ok=True)
             subprocess.run(["cp", "-a", template, self.prefix], check=True)
             os.makedirs(self.home, exist_ok=True)
-        self.xvfb = Xvfb() if display else None
+        self.xvfb = Xvfb(screen) if display else None
         self.env = _base_env(self.prefix, self.home, arch,
                              self.xvfb.name if self.xvfb else None, locale)
+        if dpi is not None:
+            self.run(["reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                      "/d", str(dpi), "/f"])
 
     def __enter__(self):
         return self

@@ -11,7 +11,12 @@ LONG PointSizeToHeight(int pointTenths)
     const int dotsPerInch = screen != nullptr ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
     if (screen != nullptr)
         ::ReleaseDC(nullptr, screen);
-    return -static_cast<LONG>(dotsPerInch * pointTenths / 720);
+    return PointSizeToHeight(pointTenths, static_cast<UINT>(dotsPerInch));
+}
+
+LONG PointSizeToHeight(int pointTenths, UINT dpi)
+{
+    return -static_cast<LONG>(static_cast<int>(dpi) * pointTenths / 720);
 }
 
 HFONT CreatePointFont(int pointTenths, const wchar_t* face)

@@ -17,10 +17,20 @@ public:
     int SetStep(int step) const { return static_cast<int>(SendMessage(PBM_SETSTEP, static_cast<WPARAM>(step))); }
     int SetPos(int position) const
     {
-        return static_cast<int>(SendMessage(PBM_SETPOS, static_cast<WPARAM>(position)));
+        return Announced(SendMessage(PBM_SETPOS, static_cast<WPARAM>(position)));
     }
     int GetPos() const { return static_cast<int>(SendMessage(PBM_GETPOS)); }
-    int StepIt() const { return static_cast<int>(SendMessage(PBM_STEPIT)); }
+    int StepIt() const { return Announced(SendMessage(PBM_STEPIT)); }
+
+private:
+    // Tells assistive technology that the value has changed. Not every
+    // system's bar does so itself; where it does, a reader hears one change
+    // twice at the same moment and says it once.
+    int Announced(LRESULT previous) const
+    {
+        ::NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, m_hWnd, OBJID_CLIENT, CHILDID_SELF);
+        return static_cast<int>(previous);
+    }
 };
 
 }  // namespace win

@@ -61,10 +61,12 @@ bool SubclassedWindow::OnChildNotify(UINT /*message*/, WPARAM /*wParam*/, LPARAM
     return false;
 }
 
-bool SubclassedWindow::HandleMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/,
-                                     LRESULT& /*result*/)
+bool SubclassedWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    return false;
+    if (message != WM_GETOBJECT || m_pAccessibleServer == nullptr)
+        return false;
+    result = m_pAccessibleServer->Answer(m_hWnd, m_accessibleFacts, wParam, lParam);
+    return result != 0;  // else the control's own answer
 }
 
 LRESULT SubclassedWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) const

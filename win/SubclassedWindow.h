@@ -1,4 +1,5 @@
 #pragma once
+#include "win/AccessibleObject.h"
 #include "win/Window.h"
 
 namespace win {
@@ -30,11 +31,20 @@ public:
     // and the parent must not.
     virtual bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
+    // From now on assistive technology that asks for the control (WM_GETOBJECT)
+    // is answered by the server with these facts. The server outlives the window.
+    void SetAccessible(AccessibleServer& server, const AccessibleFacts& facts)
+    {
+        m_pAccessibleServer = &server;
+        m_accessibleFacts = facts;
+    }
+
 protected:
     // Called once the window is attached, before any message reaches the object.
     virtual void PreSubclassWindow() {}
 
     // The message table: true when the message was handled, with its result.
+    // The base answers WM_GETOBJECT once SetAccessible has been called.
     virtual bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     // The window's own handling of a message (the class it had before).
@@ -43,6 +53,9 @@ protected:
 private:
     static LRESULT CALLBACK SubclassProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam,
                                          UINT_PTR id, DWORD_PTR refData);
+
+    AccessibleServer* m_pAccessibleServer = nullptr;
+    AccessibleFacts m_accessibleFacts;
 };
 
 }  // namespace win

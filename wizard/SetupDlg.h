@@ -4,17 +4,12 @@
 #include "controls/BmpBtnCtrl.h"
 #include "controls/SkinLabel.h"
 #include "core/RunState.h"
+#include "win/AccessibleObject.h"
 #include "win/Dialog.h"
+#include "win/Dpi.h"
 #include "win/GdiObject.h"
 #include "win/ProgressCtrl.h"
-#include "wizard/SetupThread.h"
-
-// How the work of a wizard run ended.
-enum class WorkOutcome {
-    NotStarted,  // the wizard was closed before its action button
-    Succeeded,   // the procedure ran and met no failure
-    Failed,      // the procedure ran and met a failure (or has not reported its end)
-};
+#include "wizard/SetupWork.h"
 
 // The install or uninstall wizard: a frameless dialog drawn from the skin
 // bitmap that leads through three phases, ready, running and finished. The
@@ -25,12 +20,19 @@ enum class WorkOutcome {
 // The keyboard reaches everything the mouse does: Tab visits the enabled
 // buttons and the check box in the order they appear, each phase puts the
 // focus on its default button (the action, then Finish) so that Enter presses
-// it, and Escape does what the close button does.
+// it, and Escape does what the close button does. The close button, which
+// only repeats Cancel (or Finish without a launch), is no tab stop.
 //
-// The members are split over files by concern: SetupDlg.cpp (construction,
-// texts, layout, the user's buttons), SetupProgress.cpp (the worker's
-// messages and the progress timer), SetupSkin.cpp (the window's shape,
-// background and dragging).
+// Assistive technology hears every control as what it is (the owner-drawn
+// check box as a check box with its state, the bar by the heading's name and
+// its value), and the focus is never lost: while the work runs it rests on
+// the progress bar, which tells the phase.
+//
+// The work itself and where it stands are CSetupWork's; the wizard starts it,
+// hands it the worker's messages and shows what they mean. The members are
+// split over files by concern: SetupDlg.cpp (construction, texts, layout,
+// the phases as shown, the user's buttons), SetupSkin.cpp (the window's
+// shape, background and dragging).
 class CSetupDlg : public win::Dialog {
 public:
     // The wizard of the run's install, or with an uninstall course the
@@ -38,7 +40,7 @@ public:
     CSetupDlg(const CRunState& run, CUninstallCourse* uninstall, HWND parent);
     ~CSetupDlg() override;
 
-    WorkOutcome Outcome() const;
+    WorkOutcome Outcome() const { return m_work.Outcome(); }
     // Finish was pressed after a successful install with the launch box ticked.
     bool LaunchRequested() const { return m_bLaunchRequested; }
 
@@ -52,36 +54,70 @@ protected:
 private:
     // SetupDlg.cpp
     void LoadSkinBitmaps();
+    // The buttons' and the check box's faces for the window's dots per inch.
+    void LoadButtonFaces();
+    // The labels' fonts, and the buttons' (the dialog's), at the window's dots per inch.
+    void ScaleFonts();
+    // A length of the design (96 dots per inch) at the window's dots per inch.
+    int Scaled(int length) const { return win::ScaleToDpi(length, m_nDpi); }
+    // The window has moved to a display of another dots per inch: everything
+    // is made again at its size there, in the place the system suggests.
+    void OnDpiChanged(UINT dpi, const RECT& suggested);
     void InitTexts();
     void LayoutControls();
+    // What each control is, for assistive technology.
+    void DescribeControls();
+    // Texts and buttons in the system's colours while high contrast is on,
+    // in the skin's otherwise; asked again whenever the system's settings or
+    // colours change.
+    void ApplyContrast();
     void OnCloseButton();
     // Makes the phase's default button the one Enter presses and gives it the focus.
     void FocusDefaultButton(const CBmpBtnCtrl& button);
     bool OnPaint();
     HICON OnQueryDragIcon() const { return m_hIcon; }
 
-    // SetupProgress.cpp
+    // The phases as shown: the worker's messages and the progress timer.
     void OnAction();
     void OnSetupProgress(WPARAM wParam, LPARAM lParam);
     void OnTimer(UINT_PTR id);
-    void ShowWorkBegun(BYTE code);
-    void ShowWorkEnded(BYTE code, bool succeeded);
+    void ShowWorkBegun(bool install);
+    void ShowWorkEnded(bool install, bool succeeded);
+    void ShowWorkFailed(bool install);
     void ShowFinishButtons();
     // A text of the language library into the heading or the body label.
     void SetLabelText(CSkinLabel& label, UINT textId);
 
     // SetupSkin.cpp
     void LoadSkin();
+    // The skin at the window's dots per inch, smoothly stretched (the
+    // design's own bitmap at 96).
+    void ScaleSkin();
+    HBITMAP PaintedSkin() const { return m_scaledSkin.IsNull() ? m_skin.Get() : m_scaledSkin.Get(); }
+    // Cuts the window to the skin's outline; false without a skin.
+    bool OutlineWindow();
     void ShapeWindowFromSkin();
     BOOL OnEraseBkgnd(HDC dc);
     void OnLButtonDown(UINT flags, POINT point);
 
     const CRunState& m_run;
+    // Answers assistive technology for the wizard and its controls; it
+    // outlives them.
+    win::AccessibleServer m_accessible;
+    // The dots per inch the wizard is laid out for.
+    UINT m_nDpi = win::kDesignDpi;
     BITMAP m_bmSkin;
     win::Bitmap m_skin;
+    win::Bitmap m_scaledSkin;
+    // The dialog's font and the dots per inch it was made for; the buttons
+    // draw their captions in it, or in its copy for another dpi.
+    HFONT m_hDialogFont = nullptr;
+    UINT m_nDialogFontDpi = win::kDesignDpi;
+    win::Font m_scaledDialogFont;
+    bool m_bHighContrast = false;
     wchar_t m_szTitle[MAX_PATH];
-    CUninstallCourse* m_pUninstall;
-    bool m_bUninstall;
+    const bool m_bUninstall;
+    CSetupWork m_work;
     CBmpBtnCtrl m_chkLaunch;
     CBmpBtnCtrl m_btnClose;
     CSkinLabel m_lblTitle;
@@ -93,14 +129,5 @@ private:
     CBmpBtnCtrl m_btnAction;
     HICON m_hIcon;
 
-    // Where the wizard stands. Ready until the action button starts the
-    // worker; Working until the worker reports its end (a second press starts
-    // no worker, and nothing may end the wizard meanwhile); then Succeeded or
-    // Failed as the worker reported.
-    enum class Phase { Ready, Working, Succeeded, Failed };
-    Phase m_phase = Phase::Ready;
     bool m_bLaunchRequested = false;
-    // What the worker works on; it lives as long as the wizard, which cannot
-    // end while the work runs.
-    SetupThreadParam m_workerInput = {};
 };

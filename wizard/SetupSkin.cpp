@@ -1,7 +1,9 @@
 // The wizard's look: the skin bitmap gives the window its outline (magenta
-// pixels lie outside), its size, centred on the screen, and its background;
-// the user drags the window by any point of its face.
+// pixels lie outside), its size, centred on the screen, and its background,
+// all at the window's dots per inch; the user drags the window by any point
+// of its face.
 #include "controls/BitmapRegion.h"
+#include "controls/BitmapScaling.h"
 #include "resource.h"
 #include "win/DCSelection.h"
 #include "win/DeviceContext.h"
@@ -18,19 +20,43 @@ void CSetupDlg::LoadSkin()
     }
 }
 
+void CSetupDlg::ScaleSkin()
+{
+    m_scaledSkin.Reset();
+    m_bmSkin = BITMAP();
+    if (m_skin.IsNull())
+        return;
+    if (m_nDpi != win::kDesignDpi) {
+        const SIZE design = BitmapSize(m_skin);
+        // Without the stretched copy the skin keeps its design size.
+        m_scaledSkin.Reset(StretchedBitmap(m_skin, SIZE{Scaled(design.cx), Scaled(design.cy)}, true));
+    }
+    ::GetObjectW(PaintedSkin(), sizeof(m_bmSkin), &m_bmSkin);
+}
+
+bool CSetupDlg::OutlineWindow()
+{
+    if (m_skin.IsNull() || m_bmSkin.bmWidth == 0)
+        return false;
+    // The outline comes from the design's pixels stretched by nearest pixel:
+    // smoothing would blend the key colour into its neighbours. Without that
+    // copy the window stays the skin's rectangle.
+    win::Bitmap keyed;
+    if (!m_scaledSkin.IsNull())
+        keyed.Reset(StretchedBitmap(m_skin, SIZE{m_bmSkin.bmWidth, m_bmSkin.bmHeight}, false));
+    win::Region outline(::CreateRegionFromBitmap(m_scaledSkin.IsNull() ? m_skin.Get() : keyed.Get(), kSkinKeyColor));
+    // From a successful SetWindowRgn on, the region belongs to the window.
+    if (!outline.IsNull() && ::SetWindowRgn(m_hWnd, outline, TRUE))
+        outline.Detach();
+    return true;
+}
+
 void CSetupDlg::ShapeWindowFromSkin()
 {
-    if (m_skin.IsNull() || ::GetObjectW(m_skin, sizeof(m_bmSkin), &m_bmSkin) == 0)
+    if (!OutlineWindow())
         return;
     const int width = m_bmSkin.bmWidth;
     const int height = m_bmSkin.bmHeight;
-
-    win::Region outline(::CreateRegionFromBitmap(m_skin, kSkinKeyColor));
-    // From a successful SetWindowRgn on, the region belongs to the window.
-    // Without an outline the window stays the skin's rectangle.
-    if (!outline.IsNull() && ::SetWindowRgn(m_hWnd, outline, TRUE))
-        outline.Detach();
-
     // Each half is divided on its own, as the skin's size and the screen's are.
     const int x = ::GetSystemMetrics(SM_CXSCREEN) / 2 - width / 2;
     const int y = ::GetSystemMetrics(SM_CYSCREEN) / 2 - height / 2;
@@ -42,7 +68,7 @@ BOOL CSetupDlg::OnEraseBkgnd(HDC dc)
     win::MemoryDC skinDC(dc);
     if (!skinDC.IsNull()) {
         win::DCSelection selection(skinDC);
-        selection.Bitmap(m_skin);
+        selection.Bitmap(PaintedSkin());
         ::BitBlt(dc, 0, 0, m_bmSkin.bmWidth, m_bmSkin.bmHeight, skinDC, 0, 0, SRCCOPY);
     }
     // Erased or not, nothing else paints over the skin's place.

@@ -1,7 +1,8 @@
 #pragma once
 #include <windows.h>
 
-// Where the wizard's controls lie on the skin, in pixels of the client area.
+// Where the wizard's controls lie on the skin, in pixels of the client area
+// at 96 dots per inch (the artwork's); at another dpi each is scaled.
 // Widths and right-hand places are given against the client width, which is
 // the skin's width (584 for the shipped skin, 411 high): the title in the
 // title bar (rows 1 to 29), the heading in the dark band (rows 44 to 90), the
@@ -32,6 +33,9 @@ constexpr int kCloseY = 11;
 constexpr int kActionFromRight = 272;
 constexpr int kCancelFromRight = 133;
 constexpr int kButtonRowY = 380;
+
+// The content panel's right edge (exclusive): nothing of it reaches the frame.
+constexpr int kContentPanelRight = 572;
 
 // The check box and the progress bar share one row.
 constexpr int kProgressRowY = 235;

@@ -64,8 +64,9 @@ class InstallWizardTest(harness.SessionTestCase):
         self.assertEqual(strings[1], ready[ACTION].text)
         self.assertEqual(strings[2], ready[CANCEL].text)
         self.assertEqual(strings[20], ready[LAUNCH].text)
-        # Every button and the check box are tab stops, the labels and the bar are not.
-        self.assertEqual(sorted([wizard.CLOSE, wizard.LAUNCH, wizard.ACTION, wizard.FINISH, wizard.CANCEL]),
+        # Every button but the close button (which repeats Cancel) and the
+        # check box are tab stops, the labels and the bar are not.
+        self.assertEqual(sorted([wizard.LAUNCH, wizard.ACTION, wizard.FINISH, wizard.CANCEL]),
                          sorted(c.id for c in ready.controls.values() if c.style & WS_TABSTOP))
         # The buttons have the sizes of their faces.
         self.assertEqual((111, 22), (ready[ACTION].w, ready[ACTION].h))

@@ -69,20 +69,20 @@ class WizardKeyboardTest(unittest.TestCase):
 
     def test_1_ready_page_names_focus_and_escape(self):
         run, ready = self.start()
-        # Names for assistive technology: the close button says what it does
+        # Names for assistive technology: the close button has its own name
         # in the user's language, the bar has no placeholder; the hidden check
         # box answers with its real state.
-        self.assertEqual(self.strings[2], ready[CLOSE].text)
+        self.assertEqual(self.strings[21], ready[CLOSE].text)
         self.assertEqual("", ready[PROGRESS].text)
         self.assertEqual(0, ready[LAUNCH].check)
 
         # The action has the focus; Tab visits the enabled buttons in the order
-        # they appear on the skin, Shift+Tab goes back.
+        # they appear on the skin, Shift+Tab goes back. The close button, a
+        # second Cancel, is no tab stop.
         self.assertEqual(ACTION, ready.focus)
         cancel_unfocused = wizard.area_of(wizard.Screen(self.session), ready[CANCEL])
-        self.assertEqual([("Tab", CANCEL), ("Tab", CLOSE), ("Tab", ACTION),
-                          ("shift+Tab", CLOSE), ("shift+Tab", CANCEL), ("shift+Tab", ACTION)],
-                         self.focus_walk("Tab", "Tab", "Tab", "shift+Tab", "shift+Tab", "shift+Tab"))
+        self.assertEqual([("Tab", CANCEL), ("Tab", ACTION), ("shift+Tab", CANCEL), ("shift+Tab", ACTION)],
+                         self.focus_walk("Tab", "Tab", "shift+Tab", "shift+Tab"))
         # The focused button shows the focus cue.
         self.assertEqual([("Tab", CANCEL)], self.focus_walk("Tab"))
         time.sleep(0.3)
@@ -97,7 +97,7 @@ class WizardKeyboardTest(unittest.TestCase):
     def test_2_install_with_the_launch_box_cleared(self):
         run, _ready = self.start()
         # Once round to the action button and Enter.
-        self.assertEqual([("Tab", CANCEL), ("Tab", CLOSE), ("Tab", ACTION)], self.focus_walk("Tab", "Tab", "Tab"))
+        self.assertEqual([("Tab", CANCEL), ("Tab", ACTION)], self.focus_walk("Tab", "Tab"))
         wizard.press(self.session, "Return")
 
         done = self.finished()
@@ -107,12 +107,11 @@ class WizardKeyboardTest(unittest.TestCase):
         # Finish has the focus; Cancel, disabled now, is passed over.
         self.assertEqual(FINISH, done.focus)
         self.assertEqual(1, done[LAUNCH].check)
-        self.assertEqual([("Tab", CLOSE), ("Tab", LAUNCH), ("Tab", FINISH),
-                          ("shift+Tab", LAUNCH), ("shift+Tab", CLOSE), ("shift+Tab", FINISH)],
-                         self.focus_walk("Tab", "Tab", "Tab", "shift+Tab", "shift+Tab", "shift+Tab"))
+        self.assertEqual([("Tab", LAUNCH), ("Tab", FINISH), ("shift+Tab", LAUNCH), ("shift+Tab", FINISH)],
+                         self.focus_walk("Tab", "Tab", "shift+Tab", "shift+Tab"))
 
         # Space clears the box, and its face shows it; Enter on Finish ends.
-        self.focus_walk("Tab", "Tab")
+        self.focus_walk("Tab")
         ticked = wizard.area_of(wizard.Screen(self.session), done[LAUNCH])
         wizard.press(self.session, "space")
         cleared = wizard.snapshot(self.session)
@@ -215,7 +214,7 @@ class WizardKeyboardTest(unittest.TestCase):
         # Escape on the ready page keeps everything.
         run, ready = self.start(command)
         self.assertEqual((self.uninstall_strings[10], ACTION), (ready[ACTION].text, ready.focus))
-        self.assertEqual([("Tab", CANCEL), ("Tab", CLOSE), ("Tab", ACTION)], self.focus_walk("Tab", "Tab", "Tab"))
+        self.assertEqual([("Tab", CANCEL), ("Tab", ACTION)], self.focus_walk("Tab", "Tab"))
         wizard.press(self.session, "Escape")
         self.assertEqual(1602, run.exit_code())
         self.assertTrue(self.exists(UNINSTALLER))
@@ -227,10 +226,9 @@ class WizardKeyboardTest(unittest.TestCase):
         strings = self.uninstall_strings
         self.assertEqual((strings[15], strings[8], False, False, True, False, True, True, False),
                          done.phase_view())
-        # No check box after an uninstall: Finish and the close button only.
+        # No check box after an uninstall: Finish is the only tab stop.
         self.assertEqual(FINISH, done.focus)
-        self.assertEqual([("Tab", CLOSE), ("Tab", FINISH), ("shift+Tab", CLOSE), ("shift+Tab", FINISH)],
-                         self.focus_walk("Tab", "Tab", "shift+Tab", "shift+Tab"))
+        self.assertEqual([("Tab", FINISH), ("shift+Tab", FINISH)], self.focus_walk("Tab", "shift+Tab"))
         wizard.press(self.session, "Return")
         self.assertEqual(0, run.exit_code())
         self.assertFalse(self.exists(APPLICATION))

@@ -134,7 +134,7 @@ def language_strings(session, library):
         match = re.match(r"string (\d+)=(.*)$", line)
         if match:
             strings[int(match.group(1))] = match.group(2).replace("\\n", "\n").replace("\\r", "\r")
-    if len(strings) != 20:
+    if len(strings) != 21:
         raise AssertionError(f"no strings from {library}: {result.stdout!r} {result.stderr!r}")
     return strings
 

@@ -9,20 +9,43 @@
 //   wizardprobe post MESSAGE WPARAM LPARAM [COUNT]
 //                                         posts a message (numbers, 0x... allowed) to the wizard,
 //                                         COUNT times back to back (default once)
-//   wizardprobe strings LIBRARY           the language library's strings 1 to 20
+//   wizardprobe strings LIBRARY           the language library's strings 1 to 21
+//   wizardprobe msaa [WAIT_SECONDS]       the wizard and each control as assistive technology
+//                                         sees them (MSAA: AccessibleObjectFromWindow)
+//   wizardprobe fit                       a dump, then each visible label's and button's client
+//                                         size and the size of its text in its own font (a
+//                                         button's: the wizard's), measured by wizardhook.dll:
+//                                         "fit id= class= w= h= textw= texth= fontheight="
+//   wizardprobe highcontrast              tells the wizard alone that high contrast is on (through
+//                                         wizardhook.dll) and that the setting has changed
+//   wizardprobe dpichange DPI             tells the wizard (through wizardhook.dll) that its window
+//                                         is now shown at DPI, as on a move to another display
+//   wizardprobe syscolors                 "syscolor NAME=RRGGBB" of the window, window text,
+//                                         button face and button text colours
+//   wizardprobe events TIMEOUT_SECONDS    prints "watching", then each focus, state, value and
+//                                         name change the wizard's controls announce (WinEvents,
+//                                         as a screen reader hooks them) with the control's msaa
+//                                         record, until the wizard goes
 //
 // A dump is a line "wizard x= y= w= h= visible= region= focus= title=..." and a
 // line "child id= class= visible= enabled= x= y= w= h= style= check= pos= text=..."
 // for each control (screen coordinates; focus is the id of the control with the
 // keyboard focus, 0 for none; check, BM_GETCHECK, only for buttons; pos only
 // for the progress bar). Line breaks in texts are written as \r and \n.
+// An msaa record is "msaa id= role= state=0x... value=... name=..." (id 0 for
+// the wizard's own window; role the MSAA role number, -1 when the object
+// could not be had; value empty when the object has none). An event record is
+// "event kind=focus|state|value|name " followed by the control's msaa record.
 #include <windows.h>
 #include <commctrl.h>
+#include <oleacc.h>
 #include <shellapi.h>
 
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -209,6 +232,206 @@ int WaitRunning(int minimum, DWORD timeoutMs)
     return 1;
 }
 
+// The client object of a window as a screen reader asks for it, with its role,
+// state, value and name, as one line.
+void PrintAccessible(HWND hWnd, int id)
+{
+    IAccessible* accessible = nullptr;
+    wchar_t line[256] = {};
+    const HRESULT found = ::AccessibleObjectFromWindow(hWnd, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                                       reinterpret_cast<void**>(&accessible));
+    if (FAILED(found) || accessible == nullptr) {
+        std::swprintf(line, 256, L"msaa id=%d role=-1 state=0x%lX value= name=\n", id,
+                      static_cast<unsigned long>(found));
+        PrintUtf8(line);
+        return;
+    }
+    VARIANT self = {};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role = {};
+    VARIANT state = {};
+    accessible->get_accRole(self, &role);
+    accessible->get_accState(self, &state);
+    BSTR name = nullptr;
+    BSTR value = nullptr;
+    accessible->get_accName(self, &name);
+    accessible->get_accValue(self, &value);
+    std::swprintf(line, 256, L"msaa id=%d role=%ld state=0x%lX value=", id, role.vt == VT_I4 ? role.lVal : 0L,
+                  state.vt == VT_I4 ? static_cast<unsigned long>(state.lVal) : 0UL);
+    PrintUtf8(line + Escaped(value != nullptr ? value : L"") + L" name=" +
+              Escaped(name != nullptr ? name : L"") + L"\n");
+    ::SysFreeString(name);
+    ::SysFreeString(value);
+    ::VariantClear(&role);
+    ::VariantClear(&state);
+    accessible->Release();
+}
+
+BOOL CALLBACK PrintChildAccessible(HWND hWnd, LPARAM /*lParam*/)
+{
+    PrintAccessible(hWnd, ::GetDlgCtrlID(hWnd));
+    return TRUE;
+}
+
+int Msaa(DWORD waitMs)
+{
+    HWND wizard = FindWizardWindow(waitMs);
+    if (wizard == nullptr) {
+        std::printf("no wizard\n");
+        return 1;
+    }
+    if (FAILED(::CoInitialize(nullptr)))
+        return 1;
+    Dump(wizard);
+    PrintAccessible(wizard, 0);
+    ::EnumChildWindows(wizard, &PrintChildAccessible, 0);
+    std::fflush(stdout);
+    ::CoUninitialize();
+    return 0;
+}
+
+const wchar_t* EventKind(DWORD event)
+{
+    switch (event) {
+    case EVENT_OBJECT_FOCUS:
+        return L"focus";
+    case EVENT_OBJECT_STATECHANGE:
+        return L"state";
+    case EVENT_OBJECT_VALUECHANGE:
+        return L"value";
+    case EVENT_OBJECT_NAMECHANGE:
+        return L"name";
+    default:
+        return nullptr;
+    }
+}
+
+// Events met while a record is being read (the read pumps messages) wait here
+// for their turn, so that the records keep the events' order.
+std::vector<std::pair<DWORD, HWND>> g_pendingEvents;
+
+void CALLBACK OnWinEvent(HWINEVENTHOOK /*hook*/, DWORD event, HWND hWnd, LONG object, LONG child,
+                         DWORD /*thread*/, DWORD /*time*/)
+{
+    // Only the controls' own client objects: the window's title and frame
+    // events are not what a control announces.
+    if (EventKind(event) == nullptr || hWnd == nullptr || object != OBJID_CLIENT || child != CHILDID_SELF ||
+        (::GetWindowLongW(hWnd, GWL_STYLE) & WS_CHILD) == 0)
+        return;
+    g_pendingEvents.emplace_back(event, hWnd);
+}
+
+void PrintPendingEvents()
+{
+    static bool printing = false;
+    if (printing)
+        return;
+    printing = true;
+    for (size_t i = 0; i < g_pendingEvents.size(); ++i) {
+        const auto pending = g_pendingEvents[i];
+        PrintUtf8(std::wstring(L"event kind=") + EventKind(pending.first) + L" ");
+        PrintAccessible(pending.second, ::GetDlgCtrlID(pending.second));
+    }
+    g_pendingEvents.clear();
+    std::fflush(stdout);
+    printing = false;
+}
+
+int Events(DWORD timeoutMs)
+{
+    HWND wizard = FindWizardWindow(timeoutMs);
+    if (wizard == nullptr || FAILED(::CoInitialize(nullptr)))
+        return 1;
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(wizard, &process);
+    HWINEVENTHOOK hook = ::SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_VALUECHANGE, nullptr, &OnWinEvent,
+                                           process, 0, WINEVENT_OUTOFCONTEXT);
+    if (hook == nullptr)
+        return 1;
+    std::printf("watching\n");
+    std::fflush(stdout);
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, nullptr);
+    const DWORD start = ::GetTickCount();
+    MSG message;
+    while (::IsWindow(wizard) && ::GetTickCount() - start < timeoutMs && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
+        ::DispatchMessageW(&message);
+        PrintPendingEvents();
+    }
+    PrintPendingEvents();
+    ::KillTimer(nullptr, timer);
+    ::UnhookWinEvent(hook);
+    ::CoUninitialize();
+    return 0;
+}
+
+// Sends the wizard a registered message through the hook library
+// wizardhook.dll beside this probe, which acts on it inside the wizard's
+// process. False when the hook could not be set.
+bool AskThroughHook(HWND wizard, const wchar_t* messageName, WPARAM wParam = 0)
+{
+    wchar_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring library = path;
+    library = library.substr(0, library.find_last_of(L'\\') + 1) + L"wizardhook.dll";
+    HMODULE hook = ::LoadLibraryW(library.c_str());
+    const auto procedure = hook != nullptr
+        ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(::GetProcAddress(hook, "ProbeHook")))
+        : nullptr;
+    HHOOK installed = procedure != nullptr
+        ? ::SetWindowsHookExW(WH_CALLWNDPROC, procedure, hook, ::GetWindowThreadProcessId(wizard, nullptr))
+        : nullptr;
+    if (installed == nullptr)
+        return false;
+    DWORD_PTR ignored = 0;
+    ::SendMessageTimeoutW(wizard, ::RegisterWindowMessageW(messageName), wParam, 0, SMTO_ABORTIFHUNG, 10000,
+                          &ignored);
+    ::UnhookWindowsHookEx(installed);
+    return true;
+}
+
+// The wizard's texts measured in their own fonts inside its process; a dump,
+// then the hook library's lines.
+int Fit()
+{
+    HWND wizard = FindWizardWindow(5000);
+    wchar_t result[MAX_PATH + 32] = {};
+    ::GetTempPathW(MAX_PATH, result);
+    std::wcscat(result, L"wizardfit.txt");
+    ::DeleteFileW(result);
+    if (wizard == nullptr || !AskThroughHook(wizard, L"WizardProbeMeasure"))
+        return 1;
+    Dump(wizard);
+    FILE* lines = _wfopen(result, L"r");
+    if (lines == nullptr)
+        return 1;
+    char line[1024];
+    while (std::fgets(line, sizeof(line), lines) != nullptr)
+        std::fputs(line, stdout);
+    std::fclose(lines);
+    std::fflush(stdout);
+    return 0;
+}
+
+// The system's colours a high-contrast wizard draws in, as RRGGBB.
+int SystemColors()
+{
+    const struct {
+        const wchar_t* name;
+        int index;
+    } colors[] = {{L"window", COLOR_WINDOW}, {L"windowtext", COLOR_WINDOWTEXT}, {L"btnface", COLOR_BTNFACE},
+                  {L"btntext", COLOR_BTNTEXT}};
+    for (const auto& color : colors) {
+        const COLORREF value = ::GetSysColor(color.index);
+        wchar_t line[64] = {};
+        std::swprintf(line, 64, L"syscolor %ls=%02X%02X%02X\n", color.name, GetRValue(value), GetGValue(value),
+                      GetBValue(value));
+        PrintUtf8(line);
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
 LONG_PTR Number(const wchar_t* text)
 {
     return static_cast<LONG_PTR>(std::wcstoll(text, nullptr, 0));
@@ -219,7 +442,7 @@ int Strings(const wchar_t* libraryPath)
     HMODULE library = ::LoadLibraryExW(libraryPath, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (library == nullptr)
         return 1;
-    for (UINT id = 1; id <= 20; ++id) {
+    for (UINT id = 1; id <= 21; ++id) {
         wchar_t text[1024] = {};
         ::LoadStringW(library, id, text, 1024);
         wchar_t head[32] = {};
@@ -266,6 +489,24 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
         }
         return 0;
     }
+    if (command == L"fit")
+        return Fit();
+    if (command == L"highcontrast") {
+        HWND wizard = FindWizardWindow(5000);
+        return wizard != nullptr && AskThroughHook(wizard, L"WizardProbeHighContrast") ? 0 : 1;
+    }
+    if (command == L"dpichange" && argc >= 3) {
+        HWND wizard = FindWizardWindow(5000);
+        return wizard != nullptr && AskThroughHook(wizard, L"WizardProbeDpi", static_cast<WPARAM>(Number(argv[2])))
+                   ? 0
+                   : 1;
+    }
+    if (command == L"syscolors")
+        return SystemColors();
+    if (command == L"events" && argc >= 3)
+        return Events(static_cast<DWORD>(Number(argv[2])) * 1000);
+    if (command == L"msaa")
+        return Msaa(argc >= 3 ? static_cast<DWORD>(Number(argv[2])) * 1000 : 0);
     if (command == L"strings" && argc >= 3)
         return Strings(argv[2]);
     return 2;
