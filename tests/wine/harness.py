@@ -51,7 +51,8 @@ PROBES = os.environ.get("SETUP_PROBES_DIR") or os.path.join(SOURCE, "build", "x6
 
 def testkit(name, loads_the_build=False):
     """Windows path of a test probe program; of the build's own bitness for
-    a probe that loads the build's modules into itself."""
+    a probe that loads the build's modules into itself or its own hook
+    library into the program under test."""
     folder = TESTKIT if loads_the_build else PROBES
     return winerun.WineSession.windows_path(os.path.join(folder, name + ".exe"))
 

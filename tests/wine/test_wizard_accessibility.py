@@ -85,7 +85,7 @@ class WizardAccessibilityTest(harness.SessionTestCase):
             CANCEL: ("push button", strings[2], ""),
         }, ready)
 
-        events = subprocess.Popen(["wine", harness.testkit("wizardprobe"), "events", "120"], env=self.session.env,
+        events = subprocess.Popen(["wine", harness.testkit("wizardprobe", loads_the_build=True), "events", "120"], env=self.session.env,
                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, errors="replace")
         self.addCleanup(events.kill)
         self.assertEqual("watching", events.stdout.readline().strip())

@@ -81,7 +81,7 @@ class Snapshot:
 
 
 def probe(session, *args, timeout=60):
-    return session.run([harness.testkit("wizardprobe")] + [str(a) for a in args], timeout=timeout)
+    return session.run([harness.testkit("wizardprobe", loads_the_build=True)] + [str(a) for a in args], timeout=timeout)
 
 
 def wait_for_setup_window(session, timeout=60):
@@ -108,7 +108,7 @@ class RunningWait:
     def __init__(self, session, minimum, timeout=60):
         self.timeout = timeout
         self.process = subprocess.Popen(
-            ["wine", harness.testkit("wizardprobe"), "running", str(minimum), str(timeout)], env=session.env,
+            ["wine", harness.testkit("wizardprobe", loads_the_build=True), "running", str(minimum), str(timeout)], env=session.env,
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, errors="replace")
         # The probe says when it watches; only then may the button be pressed.
         self.first_line = self.process.stdout.readline()
@@ -144,7 +144,7 @@ class Watch:
 
     def __init__(self, session, timeout=120):
         self.process = subprocess.Popen(
-            ["wine", harness.testkit("wizardprobe"), "watch", str(timeout)], env=session.env,
+            ["wine", harness.testkit("wizardprobe", loads_the_build=True), "watch", str(timeout)], env=session.env,
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, errors="replace")
         self.timeout = timeout
         # The first sample's line tells that the watch has begun.
