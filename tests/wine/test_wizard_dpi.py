@@ -105,10 +105,16 @@ class WizardDpiTest(unittest.TestCase):
             try:
                 wizard.snapshot(session)
                 wizard.xdotool(session, "mousemove", 1, 1)
-                for dpi in (192, 144, 96):
+                time.sleep(0.3)
+                first = wizard.area_of(wizard.Screen(session), wizard.snapshot(session))
+                for before, dpi in ((96, 192), (192, 144), (144, 96)):
                     with self.subTest(dpi=dpi):
-                        self.assertEqual(0, wizard.probe(session, "dpichange", dpi).returncode)
+                        self.assertEqual(0, wizard.probe(session, "dpichange", dpi, before).returncode)
+                        time.sleep(0.5)  # the display shows the move a moment after the window made it
                         self.check_page(session, dpi, f"de-96-to-{dpi}-ready")
+                # Back at 96 dots per inch, every pixel is as at the start.
+                self.assertTrue(first == wizard.area_of(wizard.Screen(session), wizard.snapshot(session)),
+                                "the wizard back at 96 dots per inch differs from its start")
             finally:
                 run.end()
 

@@ -55,18 +55,11 @@ class WizardMessagesTest(harness.SessionTestCase):
         time.sleep(0.5)
         self.assertEqual(ready.phase_view(), wizard.snapshot(self.session).phase_view())
 
-        self.post(1)
-        running = self.settled(lambda v: v[PROGRESS].pos >= 10)
-        self.assertEqual((strings[16], strings[6], True, False, False, False, False, True, False),
-                         running.phase_view())
-        # While the work runs, a close request from outside (the taskbar,
-        # Alt+F4) does not end the wizard.
-        self.post(0, 0, message=WM_CLOSE)
-        time.sleep(0.5)
-        self.assertIsNotNone(wizard.snapshot(self.session, wait_seconds=2))
-
         # wParam 0x102 is code 2; lParam 0 reports a failure: the failure
-        # heading, the bar where it was, no launch offered.
+        # heading, the bar where it was, no launch offered. The end follows
+        # the begin at once: the timer stops the bar at 95 after 3.8 seconds,
+        # which a slow machine's probes would otherwise spend.
+        self.post(1)
         self.post(0x102, 0)
         failed = self.settled(lambda v: v[FINISH].visible and v[HEADING].text == strings[9])
         self.assertEqual((strings[9], strings[8], False, False, True, False, True, True, False),
@@ -90,8 +83,14 @@ class WizardMessagesTest(harness.SessionTestCase):
         strings = self.strings
         run, _ready = self.start_wizard()
         self.post(4)
-        running = self.settled(lambda v: v[HEADING].text == strings[17])
-        self.assertEqual(strings[13], running.phase_view()[1])
+        running = self.settled(lambda v: v[HEADING].text == strings[17] and v[PROGRESS].pos >= 10)
+        self.assertEqual((strings[17], strings[13], True, False, False, False, False, True, False),
+                         running.phase_view())
+        # While the work runs, a close request from outside (the taskbar,
+        # Alt+F4) does not end the wizard.
+        self.post(0, 0, message=WM_CLOSE)
+        time.sleep(0.5)
+        self.assertIsNotNone(wizard.snapshot(self.session, wait_seconds=2))
         self.post(5, 0)
         failed = self.settled(lambda v: v[FINISH].visible)
         self.assertEqual((strings[14], strings[8]), failed.phase_view()[:2])

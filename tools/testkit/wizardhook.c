@@ -13,9 +13,10 @@
  *                            the system tells it when the user switches (Wine 8
  *                            cannot switch high contrast itself);
  *   WizardProbeDpi           the wizard is told, as on a move to another display,
- *                            that its dots per inch are now wParam (WM_DPICHANGED
- *                            with its place and its size scaled from the current
- *                            dpi; Wine 8 shows one dpi on every display). */
+ *                            that its dots per inch are now the low word of wParam
+ *                            (WM_DPICHANGED with its size scaled from the dpi in
+ *                            the high word, around the same centre; Wine 8 shows
+ *                            one dpi on every display and tells no window of it). */
 #include <windows.h>
 #include <stdio.h>
 #include <wchar.h>
@@ -54,9 +55,6 @@ static BOOL CALLBACK MeasureChild(HWND hWnd, LPARAM lParam)
             logFont.lfHeight);
     return TRUE;
 }
-
-/* Windows 10 1607 and Wine 8; the headers declare it only for a newer target. */
-DECLSPEC_IMPORT UINT WINAPI GetDpiForWindow(HWND window);
 
 static BOOL WINAPI HighContrastParameters(UINT action, UINT param, PVOID data, UINT winIni)
 {
@@ -113,11 +111,17 @@ __declspec(dllexport) LRESULT CALLBACK ProbeHook(int code, WPARAM wParam, LPARAM
         SendMessageW(call->hwnd, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
     if (code == HC_ACTION && call->message == RegisterWindowMessageW(L"WizardProbeDpi")) {
         RECT place;
-        const UINT dpi = (UINT)call->wParam;
-        const UINT now = GetDpiForWindow(call->hwnd);
+        const UINT dpi = LOWORD(call->wParam);
+        const UINT now = HIWORD(call->wParam);
+        int width, height;
         GetWindowRect(call->hwnd, &place);
-        place.right = place.left + MulDiv(place.right - place.left, (int)dpi, (int)now);
-        place.bottom = place.top + MulDiv(place.bottom - place.top, (int)dpi, (int)now);
+        /* Around the same centre, as a system suggests on the new display. */
+        width = MulDiv(place.right - place.left, (int)dpi, (int)now);
+        height = MulDiv(place.bottom - place.top, (int)dpi, (int)now);
+        place.left = (place.left + place.right) / 2 - width / 2;
+        place.top = (place.top + place.bottom) / 2 - height / 2;
+        place.right = place.left + width;
+        place.bottom = place.top + height;
         SendMessageW(call->hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), (LPARAM)&place);
     }
     if (code == HC_ACTION && call->message == RegisterWindowMessageW(L"WizardProbeMeasure")) {

@@ -18,8 +18,9 @@
 //                                         "fit id= class= w= h= textw= texth= fontheight="
 //   wizardprobe highcontrast              tells the wizard alone that high contrast is on (through
 //                                         wizardhook.dll) and that the setting has changed
-//   wizardprobe dpichange DPI             tells the wizard (through wizardhook.dll) that its window
-//                                         is now shown at DPI, as on a move to another display
+//   wizardprobe dpichange DPI FROM_DPI    tells the wizard (through wizardhook.dll) that its window,
+//                                         shown at FROM_DPI, is now shown at DPI, as on a move to
+//                                         another display
 //   wizardprobe syscolors                 "syscolor NAME=RRGGBB" of the window, window text,
 //                                         button face and button text colours
 //   wizardprobe events TIMEOUT_SECONDS    prints "watching", then each focus, state, value and
@@ -232,13 +233,37 @@ int WaitRunning(int minimum, DWORD timeoutMs)
     return 1;
 }
 
+// oleacc.dll and oleaut32.dll, loaded only by the commands that ask MSAA, so
+// that every other command starts as fast as without them.
+struct MsaaFunctions {
+    decltype(&::AccessibleObjectFromWindow) accessibleObjectFromWindow = nullptr;
+    decltype(&::SysFreeString) sysFreeString = nullptr;
+    decltype(&::VariantClear) variantClear = nullptr;
+
+    bool Load()
+    {
+        HMODULE oleacc = ::LoadLibraryW(L"oleacc.dll");
+        HMODULE oleaut = ::LoadLibraryW(L"oleaut32.dll");
+        if (oleacc == nullptr || oleaut == nullptr)
+            return false;
+        accessibleObjectFromWindow = reinterpret_cast<decltype(accessibleObjectFromWindow)>(
+            reinterpret_cast<void*>(::GetProcAddress(oleacc, "AccessibleObjectFromWindow")));
+        sysFreeString = reinterpret_cast<decltype(sysFreeString)>(
+            reinterpret_cast<void*>(::GetProcAddress(oleaut, "SysFreeString")));
+        variantClear = reinterpret_cast<decltype(variantClear)>(
+            reinterpret_cast<void*>(::GetProcAddress(oleaut, "VariantClear")));
+        return accessibleObjectFromWindow != nullptr && sysFreeString != nullptr && variantClear != nullptr;
+    }
+};
+MsaaFunctions g_msaa;
+
 // The client object of a window as a screen reader asks for it, with its role,
 // state, value and name, as one line.
 void PrintAccessible(HWND hWnd, int id)
 {
     IAccessible* accessible = nullptr;
     wchar_t line[256] = {};
-    const HRESULT found = ::AccessibleObjectFromWindow(hWnd, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+    const HRESULT found = g_msaa.accessibleObjectFromWindow(hWnd, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
                                                        reinterpret_cast<void**>(&accessible));
     if (FAILED(found) || accessible == nullptr) {
         std::swprintf(line, 256, L"msaa id=%d role=-1 state=0x%lX value= name=\n", id,
@@ -261,10 +286,10 @@ void PrintAccessible(HWND hWnd, int id)
                   state.vt == VT_I4 ? static_cast<unsigned long>(state.lVal) : 0UL);
     PrintUtf8(line + Escaped(value != nullptr ? value : L"") + L" name=" +
               Escaped(name != nullptr ? name : L"") + L"\n");
-    ::SysFreeString(name);
-    ::SysFreeString(value);
-    ::VariantClear(&role);
-    ::VariantClear(&state);
+    g_msaa.sysFreeString(name);
+    g_msaa.sysFreeString(value);
+    g_msaa.variantClear(&role);
+    g_msaa.variantClear(&state);
     accessible->Release();
 }
 
@@ -281,7 +306,7 @@ int Msaa(DWORD waitMs)
         std::printf("no wizard\n");
         return 1;
     }
-    if (FAILED(::CoInitialize(nullptr)))
+    if (!g_msaa.Load() || FAILED(::CoInitialize(nullptr)))
         return 1;
     Dump(wizard);
     PrintAccessible(wizard, 0);
@@ -341,7 +366,7 @@ void PrintPendingEvents()
 int Events(DWORD timeoutMs)
 {
     HWND wizard = FindWizardWindow(timeoutMs);
-    if (wizard == nullptr || FAILED(::CoInitialize(nullptr)))
+    if (wizard == nullptr || !g_msaa.Load() || FAILED(::CoInitialize(nullptr)))
         return 1;
     DWORD process = 0;
     ::GetWindowThreadProcessId(wizard, &process);
@@ -495,11 +520,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
         HWND wizard = FindWizardWindow(5000);
         return wizard != nullptr && AskThroughHook(wizard, L"WizardProbeHighContrast") ? 0 : 1;
     }
-    if (command == L"dpichange" && argc >= 3) {
+    if (command == L"dpichange" && argc >= 4) {
         HWND wizard = FindWizardWindow(5000);
-        return wizard != nullptr && AskThroughHook(wizard, L"WizardProbeDpi", static_cast<WPARAM>(Number(argv[2])))
-                   ? 0
-                   : 1;
+        const WPARAM dpis = MAKEWPARAM(static_cast<WORD>(Number(argv[2])), static_cast<WORD>(Number(argv[3])));
+        return wizard != nullptr && AskThroughHook(wizard, L"WizardProbeDpi", dpis) ? 0 : 1;
     }
     if (command == L"syscolors")
         return SystemColors();
