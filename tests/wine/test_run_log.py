@@ -117,7 +117,6 @@ class RunLogTest(harness.SessionTestCase):
             rf"Delete {INSTALL_DIR}\RIDoreDizor.exe: done",
             rf"Delete {INSTALL_DIR}\Cfg.QV: not there",
             f"Delete {ENTRY_KEY}: done",
-            rf"Delete {INSTALL_DIR}\Uninstall\setup.ini: done",
             rf"Remove folder {INSTALL_DIR}\Uninstall: done",
         )
         # The uninstaller's own file goes to a private folder of a fresh name,
@@ -125,7 +124,13 @@ class RunLogTest(harness.SessionTestCase):
         private = re.escape(installation.temp_folder(session)) + r"\\QvUninst-[0-9a-f]{16}"
         self.assert_has_match(log, rf"Make private folder {private}: done")
         uninstaller = re.escape(INSTALL_DIR + r"\Uninstall\setup.exe")
+        # Its setup.ini, which a second run would need, is set aside under the
+        # private folder's name until the program has left, then deleted.
+        uninstall_dir = re.escape(INSTALL_DIR + r"\Uninstall")
+        aside = uninstall_dir + r"\\" + private.rsplit(r"\\", 1)[1] + r"\.ini"
+        self.assert_has_match(log, rf"Move {uninstall_dir}\\setup\.ini to {aside}: done")
         self.assert_has_match(log, rf"Move {uninstaller} to {private}\\setup\.exe: done")
+        self.assert_has_match(log, rf"Delete {aside}: done")
         self.assert_has_match(log, rf"Write self-removal script {private}\\QvUninst\.bat: done")
         self.assert_has_match(log, rf"Start self-removal script {private}\\QvUninst\.bat: done")
         # The library is named after the lower-cased path of the program.
