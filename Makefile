@@ -48,6 +48,7 @@ dist: build
 # The last lines say how the x86 build (the product) ran, and name any test
 # that was skipped: a skipped build is a gap, not a pass.
 test: build
+	mkdir -p build/x64/Testing
 	cd build/x64 && set -o pipefail && ctest --output-on-failure -j $(TEST_JOBS) | tee Testing/make-test.txt
 	@python3 tools/wine32.py --status
 	@if grep -q "(Skipped)" build/x64/Testing/make-test.txt; then \
