@@ -125,11 +125,10 @@ def tree_path(version=None):
     return os.path.join(ROOT, version.replace(":", "_")) if version else None
 
 
-def emulator_version():
-    """The installed emulator's version as text, or None when there is none
-    that runs."""
+def emulator_version(emulator=EMULATOR):
+    """The emulator's version as text, or None when there is none that runs."""
     try:
-        result = subprocess.run([EMULATOR, "--version"], capture_output=True, text=True)
+        result = subprocess.run([emulator, "--version"], capture_output=True, text=True)
     except OSError:
         return None
     match = re.search(r"version (\d+\.\d+\.\d+)", result.stdout)
@@ -351,12 +350,10 @@ def install_emulator():
         subprocess.run(["tar", "-x", "-C", staging, "./usr/bin/qemu-i386"], stdin=tar_stream.stdout, check=True)
     os.rename(os.path.join(staging, "usr", "bin", "qemu-i386"), os.path.join(staging, "qemu-i386"))
     shutil.rmtree(os.path.join(staging, "usr"))
-    version_line = subprocess.run([os.path.join(staging, "qemu-i386"), "--version"],
-                                  capture_output=True, text=True).stdout.splitlines()[:1]
-    found = re.search(r"version (\d+\.\d+\.\d+)", version_line[0] if version_line else "")
-    if not found or _version_tuple(found.group(1)) < EMULATOR_LEAST_VERSION:
-        raise RuntimeError(f"the emulator of {EMULATOR_SUITE} is {version_line!r}, older than "
-                           f"{'.'.join(map(str, EMULATOR_LEAST_VERSION))}")
+    version = emulator_version(os.path.join(staging, "qemu-i386"))
+    if not version or _version_tuple(version) < EMULATOR_LEAST_VERSION:
+        raise RuntimeError(f"the emulator of {EMULATOR_SUITE} ({version or 'no version'}) does not run "
+                           f"or is older than {'.'.join(map(str, EMULATOR_LEAST_VERSION))}")
     check = subprocess.run([os.path.join(staging, "qemu-i386"), I386_LOADER, "--version"],
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     if check.returncode != 0:
@@ -364,7 +361,7 @@ def install_emulator():
     shutil.rmtree(EMULATOR_DIR, ignore_errors=True)
     os.rename(staging, EMULATOR_DIR)
     shutil.rmtree(apt_dir, ignore_errors=True)
-    print(f"wine32: qemu-i386 {found.group(1)} from {EMULATOR_SUITE}'s {EMULATOR_PACKAGE} "
+    print(f"wine32: qemu-i386 {version} from {EMULATOR_SUITE}'s {EMULATOR_PACKAGE} "
           f"into {EMULATOR_DIR} in {time.time() - started:.0f} s")
     return 0
 
