@@ -144,6 +144,13 @@ DWORD CMachineSeam::AppendToFile(HANDLE file, const wchar_t* path, const std::st
     return flush ? ErrorOf(::FlushFileBuffers(file)) : ERROR_SUCCESS;
 }
 
+DWORD CMachineSeam::FlushFile(HANDLE file, const wchar_t* path)
+{
+    if (const DWORD refused = Enter(MachineOperation::WriteFile, std::wstring(path) + L" (to the disk)"))
+        return refused;
+    return ErrorOf(::FlushFileBuffers(file));
+}
+
 DWORD CMachineSeam::DeleteFileAtRestart(const wchar_t* path)
 {
     if (const DWORD refused = Enter(MachineOperation::DeleteFile, std::wstring(path) + L" (at the next restart)"))

@@ -64,6 +64,8 @@ public:
     // Appends bytes to an open file (the journal); with flush, they are on
     // the disk when it returns.
     DWORD AppendToFile(HANDLE file, const wchar_t* path, const std::string& bytes, bool flush);
+    // Puts what was appended to an open file on the disk.
+    DWORD FlushFile(HANDLE file, const wchar_t* path);
     // Has the system delete a file that is in use at the next restart.
     DWORD DeleteFileAtRestart(const wchar_t* path);
     // Opens a file for appending, made when missing (the journal).

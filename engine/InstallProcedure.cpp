@@ -15,6 +15,7 @@
 #include "engine/FailWarning.h"
 #include "engine/HelperProcesses.h"
 #include "engine/InstallRecord.h"
+#include "engine/ProductPlaces.h"
 #include "engine/InstallationContents.h"
 #include "engine/ProductTraces.h"
 #include "engine/RegistryKeys.h"
@@ -458,7 +459,13 @@ TransactionResult RunInstall(const CRunState& run)
     const SetupConfig& config = run.Config();
     CMachineTransaction transaction(run, config.szInstallDir);
     const wchar_t* journal = transaction.JournalPath();
-    if (!transaction.RecoverInterrupted()) {
+    const Recovery recovered = transaction.RecoverInterrupted();
+    if (recovered == Recovery::NotUnderstood) {
+        ShowFailWarning(run, {kJournalRefusedBefore, journal, kJournalRefusedAfter});
+        refused.failure = L"journal refused";
+        return refused;
+    }
+    if (recovered != Recovery::Done) {
         ShowFailWarning(run, {kInterruptedRunBefore, journal, kInterruptedRunAfter, kNothingInstalled});
         refused.failure = L"interrupted run";
         return refused;
@@ -469,13 +476,13 @@ TransactionResult RunInstall(const CRunState& run)
         return refused;
     }
     InstallRecord earlier;
-    ReadOwnInstallRecord(config.szInstallDir, run.Log(), earlier);
+    ReadOwnInstallRecord(CProductPlaces(run), run.Log(), earlier);
 
     if (!CarryOutInstall(run, transaction, earlier) && !transaction.Failed())
         transaction.Fail(L"The install could not be completed.");  // every step names its failure; a fallback
     const TransactionResult result = transaction.Commit();
     if (!result.bCommitted) {
-        ShowFailWarning(run, {result.failure.c_str(), result.bRollbackComplete ? kNothingChanged : kRollbackIncomplete});
+        ShowFailWarning(run, {result.failure.c_str(), FailureEnding(result, kNothingChanged)});
         return result;
     }
     RemoveGroupFolders(run, EarlierGroups(earlier, config.szAppName));

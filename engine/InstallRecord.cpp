@@ -7,7 +7,7 @@
 #include "core/PathText.h"
 #include "core/Utf8Text.h"
 #include "engine/InstallationContents.h"
-#include "engine/Shortcuts.h"
+#include "engine/ProductPlaces.h"
 
 namespace {
 
@@ -89,9 +89,10 @@ bool IsPlainRelativePath(const std::wstring& relativePath)
     }
 }
 
-bool ReadOwnInstallRecord(const wchar_t* installDir, CRunLog& log, InstallRecord& record)
+bool ReadOwnInstallRecord(const CProductPlaces& places, CRunLog& log, InstallRecord& record)
 {
     record = InstallRecord();
+    const wchar_t* installDir = places.InstallDir().c_str();
     wchar_t path[MAX_PATH];
     if (!ComposeText(path, {installDir, L"\\Uninstall\\", kInstallRecordFileName}))
         return false;
@@ -113,32 +114,35 @@ bool ReadOwnInstallRecord(const wchar_t* installDir, CRunLog& log, InstallRecord
             continue;
         const std::wstring kind = line.substr(0, tab);
         const std::wstring value = line.substr(tab + 1);
+        std::wstring refusal;
         if (kind == L"install folder") {
             record.installDir = value;
         } else if (kind == L"version") {
             record.version = value;
         } else if (kind == L"folder" || kind == L"file") {
-            if (!IsPlainRelativePath(value)) {
-                log.Line(L"Install record: " + kind + L" " + value + L" left out, it is no place below the install folder");
-                continue;
-            }
-            (kind == L"file" ? record.files : record.folders).push_back(value);
-        } else if (kind == L"link" || kind == L"group") {
-            // Only the installation's own places: a link on this user's
-            // desktop or in a programs group, a group in the programs folder.
-            const bool isLink = kind == L"link";
-            if (!(isLink ? IsProductLinkPlace(value.c_str()) : IsProductGroupPlace(value.c_str()))) {
-                log.Line(L"Install record: " + kind + L" " + value + L" left out, it is no place of the product's");
-                continue;
-            }
-            (isLink ? record.links : record.groups).push_back(value);
+            refusal = places.RelativeRefusal(value);
+            if (refusal.empty())
+                (kind == L"file" ? record.files : record.folders).push_back(value);
+        } else if (kind == L"link") {
+            refusal = places.LinkRefusal(value);
+            if (refusal.empty())
+                record.links.push_back(value);
+        } else if (kind == L"group") {
+            refusal = places.GroupRefusal(value);
+            if (refusal.empty())
+                record.groups.push_back(value);
         } else if (kind == L"value") {
             const size_t second = value.find(L'\t');
-            if (second != std::wstring::npos)
+            refusal = second == std::wstring::npos ? L"it names no value" : places.ValueKeyRefusal(value.substr(0, second));
+            if (refusal.empty())
                 record.values.emplace_back(value.substr(0, second), value.substr(second + 1));
         } else if (kind == L"key") {
-            record.keys.push_back(value);
+            refusal = places.KeyRefusal(value);
+            if (refusal.empty())
+                record.keys.push_back(value);
         }
+        if (!refusal.empty())
+            log.Line(L"Install record: " + kind + L" " + value + L" left out, " + refusal);
     }
     // A record copied from another installation names another folder: its
     // names would lead the removal there.

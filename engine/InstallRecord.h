@@ -32,12 +32,14 @@ struct InstallRecord {
 
 std::string InstallRecordText(const InstallRecord& record);
 
-// Reads {installDir}\Uninstall\install-record.txt. It is believed only when it
-// names installDir itself as its install folder (compared as Windows compares
-// paths), and only for its files and folders that are plain paths below it;
-// other lines are left out, with a line in the log. False when there is no
-// record to believe.
-bool ReadOwnInstallRecord(const wchar_t* installDir, CRunLog& log, InstallRecord& record);
+class CProductPlaces;
+
+// Reads {install folder}\Uninstall\install-record.txt. It is believed only
+// when it names the install folder itself (compared as Windows compares
+// paths), and only for the lines that name the installation's own places
+// (see CProductPlaces); other lines are left out, with a line in the log.
+// False when there is no record to believe.
+bool ReadOwnInstallRecord(const CProductPlaces& places, CRunLog& log, InstallRecord& record);
 
 // True when relativePath names a place below a folder by its one plain
 // spelling: not empty, not absolute, no drive, no stream, no "." or ".."

@@ -13,8 +13,9 @@
 #include "engine/HelperProcesses.h"
 #include "engine/ServiceSetup.h"
 #include "engine/Shortcuts.h"
-#include "win/OwnedHandle.h"
 #include "engine/TransactionJournal.h"
+#include "engine/WarningTexts.h"
+#include "win/OwnedHandle.h"
 
 namespace {
 
@@ -97,8 +98,15 @@ DWORD RetryWhileHeld(CRunLog& log, CRetryDeadline& deadline, const std::wstring&
 
 }  // namespace
 
+const wchar_t* FailureEnding(const TransactionResult& result, const wchar_t* nothingDone)
+{
+    if (result.bCommitUncertain)
+        return kCommitUncertain;
+    return result.bRollbackComplete ? nothingDone : kRollbackIncomplete;
+}
+
 CMachineTransaction::CMachineTransaction(const CRunState& run, const wchar_t* installDir)
-    : m_run(run), m_service(run), m_szInstallDir(), m_szJournal()
+    : m_run(run), m_places(run), m_service(run), m_szInstallDir(), m_szJournal()
 {
     ComposeText(m_szInstallDir, {installDir});
     // A journal path that does not fit leaves it empty: Begin then fails.
@@ -141,7 +149,21 @@ bool CMachineTransaction::Journal(const Step& step, bool durable)
         m_run.Log().Result(std::wstring(L"Write journal ") + m_szJournal, written);
         return false;
     }
+    m_bJournalUnflushed = !durable;
     m_steps.push_back(step);
+    return true;
+}
+
+bool CMachineTransaction::MakeJournalDurable()
+{
+    if (!m_bJournalUnflushed)
+        return true;
+    const DWORD flushed = m_run.Machine().FlushFile(m_journal.Get(), m_szJournal);
+    if (flushed != ERROR_SUCCESS) {
+        m_run.Log().Result(std::wstring(L"Write journal ") + m_szJournal + L" to the disk", flushed);
+        return false;
+    }
+    m_bJournalUnflushed = false;
     return true;
 }
 
@@ -236,13 +258,19 @@ bool CMachineTransaction::PlaceStaged(std::wstring& failedTarget)
 {
     const std::vector<std::wstring> targets = std::move(m_staged);
     m_staged.clear();
+    // The staged files' lines, written without a flush each, reach the disk
+    // once, before the first rename: from here on only the journal tells the
+    // next run what to put back.
+    if (!targets.empty() && !MakeJournalDurable()) {
+        Fail(std::wstring(kJournalFailedBefore) + m_szJournal + kJournalFailedAfter);
+        failedTarget = targets.front();
+        return false;
+    }
     for (const std::wstring& target : targets) {
         wchar_t staged[MAX_PATH];
         wchar_t backup[MAX_PATH];
         StagedPaths(target.c_str(), staged, backup);  // fitted when staged
         if (PathExists(target.c_str())) {
-            // Before the first change that cannot simply be deleted again,
-            // the journal is on the disk.
             const DWORD aside = RetryWhileHeld(m_run.Log(), m_changeDeadline, L"Move " + target + L" aside",
                                                [&] { return m_run.Machine().MoveFile(target.c_str(), backup, true); });
             if (aside != ERROR_SUCCESS) {
@@ -631,8 +659,19 @@ TransactionResult CMachineTransaction::Commit()
     // here on a killed run is finished, not undone, by the next one.
     const DWORD committed = m_run.Machine().AppendToFile(m_journal.Get(), m_szJournal, JournalCommitLine(), true);
     if (committed != ERROR_SUCCESS) {
+        // The line may be on the disk all the same: undone now, the run could
+        // be finished by the next one from backups already put back. Every
+        // change and every backup stays instead, and the journal as the disk
+        // holds it tells the next run whether to finish or to undo.
         m_run.Log().Result(std::wstring(L"Write journal ") + m_szJournal, committed);
-        return Rollback();
+        m_run.Log().Line(L"Commit not made durable: every change and backup is kept, and the journal stays for the "
+                         L"next run to finish or undo the run");
+        m_bEnded = true;
+        m_journal.Reset();
+        result.failure = std::wstring(kJournalFailedBefore) + m_szJournal + kJournalFailedAfter;
+        result.bCommitUncertain = true;
+        result.bRollbackComplete = false;
+        return result;
     }
     m_bEnded = true;
     result.bCommitted = true;
@@ -674,14 +713,49 @@ TransactionResult CMachineTransaction::Rollback()
     return result;
 }
 
-bool CMachineTransaction::RecoverInterrupted()
+std::wstring CMachineTransaction::StepRefusal(const Step& step) const
+{
+    switch (step.kind) {
+    case Step::Kind::Folder:
+        return m_places.FolderRefusal(step.path);
+    case Step::Kind::File:
+        return m_places.FileRefusal(step.path);
+    case Step::Kind::Value:
+        return m_places.ValueKeyRefusal(step.path);
+    case Step::Kind::KeyMade:
+    case Step::Kind::KeyRemoved:
+        return m_places.KeyRefusal(step.path);
+    case Step::Kind::ServiceDown:
+    case Step::Kind::ServiceUp:
+        return m_places.ServiceRefusal(step.path);
+    }
+    return L"it is of no known kind";
+}
+
+Recovery CMachineTransaction::RecoverInterrupted()
 {
     if (m_szJournal[0] == L'\0' || !PathExists(m_szJournal))
-        return true;
+        return Recovery::Done;
+    const std::wstring named = std::wstring(L"Journal of an interrupted run ") + m_szJournal;
     JournalContents contents;
-    if (!ReadJournal(m_szJournal, contents)) {
-        m_run.Log().Line(std::wstring(L"Journal of an interrupted run ") + m_szJournal + L": cannot be read");
-        return false;
+    const JournalReading reading = ReadJournal(m_szJournal, contents);
+    if (reading == JournalReading::Unreadable) {
+        m_run.Log().Line(named + L": cannot be read");
+        return Recovery::Incomplete;
+    }
+    // A damaged journal, one of another version or one edited by hand is
+    // kept whole and nothing of it is done: every line must be the
+    // installation's own before any is acted on.
+    for (size_t index = 0; reading == JournalReading::Read && index < contents.steps.size(); ++index) {
+        const std::wstring refusal = StepRefusal(contents.steps[index]);
+        if (!refusal.empty())
+            contents.refusal = JournalLineText(contents.steps[index]) + L": " + refusal;
+        if (!contents.refusal.empty())
+            break;
+    }
+    if (!contents.refusal.empty()) {
+        m_run.Log().Line(named + L": refused, nothing of it is done and it is kept: " + contents.refusal);
+        return Recovery::NotUnderstood;
     }
     m_run.Log().Line(std::wstring(L"Journal of an interrupted run found: ") + m_szJournal + L" (" +
                      DecimalText(contents.steps.size()) +
@@ -696,5 +770,5 @@ bool CMachineTransaction::RecoverInterrupted()
     }
     done = done && DeleteJournal();
     m_run.Log().Line(done ? L"Interrupted run dealt with" : L"Interrupted run could not be dealt with in full");
-    return done;
+    return done ? Recovery::Done : Recovery::Incomplete;
 }

@@ -6,6 +6,7 @@
 
 #include "core/RetryDeadline.h"
 #include "core/RunState.h"
+#include "engine/ProductPlaces.h"
 #include "engine/ServiceSetup.h"
 #include "win/OwnedHandle.h"
 
@@ -25,7 +26,10 @@
 //
 // The journal, "{install folder}.setup-journal" beside the install folder, is
 // UTF-8 text, one step a line; it goes once the transaction is committed or
-// rolled back in full.
+// rolled back in full. Its lines reach the disk before the first change that
+// the next run could not otherwise undo: the first rename of a file, any
+// deletion, a value overwritten, a helper run; and the commit line is on the
+// disk before the first backup goes.
 
 // What a transaction ended with: for the warning and the exit code.
 struct TransactionResult {
@@ -33,6 +37,21 @@ struct TransactionResult {
     std::wstring failure;           // the warning that names what failed; empty when nothing failed
     size_t nUndone = 0;             // steps rolled back
     bool bRollbackComplete = true;  // every step was undone (or nothing needed it)
+    // The commit line could not be made durable: every change is in place
+    // and every backup kept, for the next run to finish or undo.
+    bool bCommitUncertain = false;
+};
+
+// The last sentence of the warning after a run that did not commit;
+// nothingDone when every change was undone.
+const wchar_t* FailureEnding(const TransactionResult& result, const wchar_t* nothingDone);
+
+// What the recovery of an earlier run's journal came to.
+enum class Recovery {
+    Done,          // no journal, or it was dealt with in full
+    Incomplete,    // some of its steps could not be undone or finished; it stays
+    NotUnderstood  // a line of it is not understood or names a place not the installation's: it
+                   // stays, and nothing of it was acted on
 };
 
 class CMachineTransaction {
@@ -45,9 +64,9 @@ public:
     CMachineTransaction& operator=(const CMachineTransaction&) = delete;
 
     // Finishes what a run killed part way left: its journal is rolled back,
-    // or, when that run had committed, its clean-up is done. True when no
-    // journal was there or it was dealt with in full.
-    bool RecoverInterrupted();
+    // or, when that run had committed, its clean-up is done. Every line is
+    // checked against the installation's places before any is acted on.
+    Recovery RecoverInterrupted();
 
     // "{install folder}.setup-journal"; empty when it does not fit.
     const wchar_t* JournalPath() const { return m_szJournal; }
@@ -106,7 +125,13 @@ public:
     };
 
 private:
+    // durable: the line, and every one before it, on the disk when it returns.
     bool Journal(const Step& step, bool durable);
+    // Puts the lines written so far on the disk, when any is not yet.
+    bool MakeJournalDurable();
+    // Empty when the step of a journal read back names the installation's
+    // own place; else why not.
+    std::wstring StepRefusal(const Step& step) const;
     // Journals the key with every key below it and their values, as the
     // removal of each; durable: on the disk when it returns.
     bool JournalKeyTree(const std::wstring& keyPath, bool durable);
@@ -122,10 +147,12 @@ private:
     bool DeleteJournal();
 
     const CRunState& m_run;
+    const CProductPlaces m_places;
     CServiceSetup m_service;
     wchar_t m_szInstallDir[MAX_PATH];
     wchar_t m_szJournal[MAX_PATH];
     win::File m_journal;
+    bool m_bJournalUnflushed = false;
     std::vector<Step> m_steps;
     std::vector<std::wstring> m_staged;  // targets written beside themselves, not yet placed
     std::wstring m_failure;

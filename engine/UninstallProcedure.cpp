@@ -10,6 +10,7 @@
 #include "engine/FailWarning.h"
 #include "engine/HelperProcesses.h"
 #include "engine/InstallRecord.h"
+#include "engine/ProductPlaces.h"
 #include "engine/InstallationContents.h"
 #include "engine/MachineTransaction.h"
 #include "engine/ProductTraces.h"
@@ -153,7 +154,12 @@ bool RunUninstall(const CRunState& run)
 
     CMachineTransaction transaction(run, installDir);
     const wchar_t* journal = transaction.JournalPath();
-    if (!transaction.RecoverInterrupted()) {
+    const Recovery recovered = transaction.RecoverInterrupted();
+    if (recovered == Recovery::NotUnderstood) {
+        ShowFailWarning(run, {kJournalRefusedBefore, journal, kJournalRefusedAfter});
+        return false;
+    }
+    if (recovered != Recovery::Done) {
         ShowFailWarning(run, {kInterruptedRunBefore, journal, kInterruptedRunAfter, kNothingRemoved});
         return false;
     }
@@ -162,7 +168,7 @@ bool RunUninstall(const CRunState& run)
         return false;
     }
     InstallRecord record;
-    const bool recorded = ReadOwnInstallRecord(installDir, run.Log(), record);
+    const bool recorded = ReadOwnInstallRecord(CProductPlaces(run), run.Log(), record);
 
     if (run.Platform().bIsNT6) {
         if (!transaction.NoteServiceDown(installDir))
@@ -185,7 +191,7 @@ bool RunUninstall(const CRunState& run)
     }
     const TransactionResult result = transaction.Commit();
     if (!result.bCommitted) {
-        ShowFailWarning(run, {result.failure.c_str(), result.bRollbackComplete ? kNothingRemoved : kRollbackIncomplete});
+        ShowFailWarning(run, {result.failure.c_str(), FailureEnding(result, kNothingRemoved)});
         return false;
     }
     // A group folder that still holds anything else, another program's link

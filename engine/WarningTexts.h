@@ -79,6 +79,16 @@ constexpr wchar_t kUnreadableIniAfter[] = L"\" cannot be read (another program m
 constexpr wchar_t kInterruptedRunBefore[] =
     L"An earlier run of the setup ended part way, and what it left could not be undone (journal \"";
 constexpr wchar_t kInterruptedRunAfter[] = L"\").";
+// The journal of an earlier run holds what the setup does not understand, or
+// names a place that is not the installation's own.
+constexpr wchar_t kJournalRefusedBefore[] = L"The journal \"";
+constexpr wchar_t kJournalRefusedAfter[] =
+    L"\" of an earlier run holds a line this setup does not understand or one that names a place outside the "
+    L"installation, so it was kept and nothing of it was done; the log names the line. Check what the earlier run "
+    L"left, delete the journal, and run the setup again.";
+// The last sentence of a warning after a commit that could not be made durable.
+constexpr wchar_t kCommitUncertain[] =
+    L" Every change is in place, but it could not be made final: the next run of the setup finishes or undoes it.";
 constexpr wchar_t kJournalFailedBefore[] = L"Fail to write the journal \"";
 constexpr wchar_t kJournalFailedAfter[] = L"\"!";
 

@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "core/Utf8Text.h"
 #include "engine/InstallRecord.h"
 #include "engine/TransactionJournal.h"
 
@@ -14,78 +15,87 @@ namespace {
 
 using Step = CMachineTransaction::Step;
 
-std::wstring TempPath(const wchar_t* name)
+std::wstring Text(const std::string& utf8)
 {
-    wchar_t temp[MAX_PATH] = {};
-    ::GetTempPathW(MAX_PATH, temp);
-    return std::wstring(temp) + name + std::to_wstring(::GetCurrentProcessId());
-}
-
-void WriteBytes(const std::wstring& path, const std::string& bytes)
-{
-    FILE* file = _wfopen(path.c_str(), L"wb");
-    ASSERT_NE(nullptr, file);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    return FromUtf8(utf8);
 }
 
 }  // namespace
 
 TEST(TransactionJournal, StepsComeBackAsWrittenAndACutLineIsLeftOut)
 {
-    Step folder(Step::Kind::Folder, L"C:\\Program Files\\Caf\u00e9");
-    Step file(Step::Kind::File, L"C:\\Program Files\\Caf\u00e9\\a b.exe");
+    Step folder(Step::Kind::Folder, L"C:\\Program Files\\Caf\u00e9 100%");
+    Step file(Step::Kind::File, L"C:\\Program Files\\Caf\u00e9 100%\\a b.exe");
     file.bHadPrevious = true;
     Step absent(Step::Kind::Value, L"SOFTWARE\\X\\Run", L"Quorvel HW RAID Manager");
-    Step earlier(Step::Kind::Value, L"SOFTWARE\\X\\Uninstall\\ZTA470", L"EstimatedSize");
+    // Names no line may be split by: a TAB, line breaks, the escape itself.
+    Step earlier(Step::Kind::Value, L"SOFTWARE\\X\\Uninstall\\ZTA470", L"a\tb\r\nc%25\x01");
     earlier.bHadPrevious = true;
-    earlier.type = REG_DWORD;
-    earlier.data = {0x01, 0x00, 0xab, 0xff};
+    earlier.type = REG_BINARY;
+    earlier.data = {0x01, 0x00, 0xab, 0xff, '\t', '\n'};
+    Step empty(Step::Kind::Value, L"SOFTWARE\\X\\Uninstall\\ZTA470\\Sub", L"");
+    empty.bHadPrevious = true;
+    empty.type = REG_SZ;
     Step made(Step::Kind::KeyMade, L"SOFTWARE\\X\\Uninstall\\ZTA470");
     Step down(Step::Kind::ServiceDown, L"C:\\Program Files\\ZTA470");
+    const std::vector<Step> steps = {folder, file, absent, earlier, empty, made, down};
 
-    const std::string written = JournalHeader(L"install") + JournalLine(folder) + JournalLine(file) +
-                                JournalLine(absent) + JournalLine(earlier) + JournalLine(made) + JournalLine(down);
-    const std::wstring path = TempPath(L"journal-");
+    std::string written = JournalHeader(L"install");
+    for (const Step& step : steps)
+        written += JournalLine(step);
     // A line cut short by a killed run has no line end.
-    WriteBytes(path, written + JournalLine(file).substr(0, 10));
     JournalContents contents;
-    ASSERT_TRUE(ReadJournal(path.c_str(), contents));
+    ASSERT_EQ(JournalReading::Read, ParseJournal(Text(written + JournalLine(file).substr(0, 10)), contents))
+        << contents.refusal;
     EXPECT_FALSE(contents.bCommitted);
-    ASSERT_EQ(6u, contents.steps.size());
-    EXPECT_EQ(folder.path, contents.steps[0].path);
-    EXPECT_TRUE(contents.steps[1].bHadPrevious);
-    EXPECT_EQ(file.path, contents.steps[1].path);
-    EXPECT_FALSE(contents.steps[2].bHadPrevious);
-    EXPECT_EQ(absent.name, contents.steps[2].name);
-    EXPECT_EQ(earlier.data, contents.steps[3].data);
-    EXPECT_EQ(static_cast<DWORD>(REG_DWORD), contents.steps[3].type);
-    EXPECT_TRUE(contents.steps[4].kind == Step::Kind::KeyMade);
-    EXPECT_TRUE(contents.steps[5].kind == Step::Kind::ServiceDown);
+    ASSERT_EQ(steps.size(), contents.steps.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_TRUE(steps[i].kind == contents.steps[i].kind) << i;
+        EXPECT_EQ(steps[i].path, contents.steps[i].path) << i;
+        EXPECT_EQ(steps[i].name, contents.steps[i].name) << i;
+        EXPECT_EQ(steps[i].bHadPrevious, contents.steps[i].bHadPrevious) << i;
+        EXPECT_EQ(steps[i].type, contents.steps[i].type) << i;
+        EXPECT_EQ(steps[i].data, contents.steps[i].data) << i;
+    }
 
-    WriteBytes(path, written + JournalCommitLine());
     JournalContents committed;
-    ASSERT_TRUE(ReadJournal(path.c_str(), committed));
+    ASSERT_EQ(JournalReading::Read, ParseJournal(Text(written + JournalCommitLine()), committed));
     EXPECT_TRUE(committed.bCommitted);
-
-    WriteBytes(path, "no journal\r\n");
-    JournalContents other;
-    EXPECT_FALSE(ReadJournal(path.c_str(), other));
-    ::DeleteFileW(path.c_str());
 }
 
 TEST(TransactionJournal, OneEndedBeforeItsFirstLineWasWholeHoldsNoStep)
 {
-    const std::wstring path = TempPath(L"journal-cut-");
     const std::string header = JournalHeader(L"install");
     for (const std::string& bytes : {std::string(), header.substr(0, 5)}) {
-        WriteBytes(path, bytes);
         JournalContents contents;
-        EXPECT_TRUE(ReadJournal(path.c_str(), contents)) << bytes;
+        EXPECT_EQ(JournalReading::Read, ParseJournal(Text(bytes), contents)) << bytes;
         EXPECT_TRUE(contents.steps.empty()) << bytes;
         EXPECT_FALSE(contents.bCommitted) << bytes;
     }
-    ::DeleteFileW(path.c_str());
+}
+
+TEST(TransactionJournal, ALineOfNoKnownKindOrFormIsNotUnderstood)
+{
+    const std::string header = JournalHeader(L"uninstall");
+    const std::string good = "file\tC:\\P\\a.exe\t1\r\n";
+    // Each is refused wherever it stands among good lines, and with it the
+    // whole journal: nothing of it may be acted on.
+    for (const char* bad : {"remove-everything\tC:\\\r\n", "file\tC:\\P\\a.exe\r\n", "file\tC:\\P\\a.exe\t2\r\n",
+                            "file\tC:\\P\\a.exe\t1\textra\r\n", "folder\t\r\n", "value\tSOFTWARE\\X\tn\t4\tzz\r\n",
+                            "value\tSOFTWARE\\X\tn\t4x\t00\r\n", "value\tSOFTWARE\\X\tn%4\tabsent\r\n",
+                            "value\tSOFTWARE\\X\tn%41\tabsent\r\n", "value\tSOFTWARE\\X\tn\x01\tabsent\r\n",
+                            "key-made\tSOFTWARE\\X\tmore\r\n", "\r\n", "commit\r\ncommit\r\n",
+                            "commit\r\nfile\tC:\\P\\b.exe\t0\r\n"}) {
+        JournalContents contents;
+        EXPECT_EQ(JournalReading::NotUnderstood, ParseJournal(Text(header + good + bad + good), contents)) << bad;
+        EXPECT_NE(std::wstring::npos, contents.refusal.find(L"line ")) << bad;
+    }
+    // The journal of another format: the first release's, without a version.
+    for (const char* other : {"setup journal\tinstall\r\n", "setup journal\t3\tinstall\r\n", "no journal\r\n"}) {
+        JournalContents contents;
+        EXPECT_EQ(JournalReading::NotUnderstood, ParseJournal(Text(std::string(other) + good), contents)) << other;
+        EXPECT_TRUE(contents.steps.empty()) << other;
+    }
 }
 
 TEST(InstallRecord, OnlyPlainPlacesBelowTheInstallFolder)
