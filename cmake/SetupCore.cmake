@@ -5,9 +5,10 @@
 # tests link the top library; the executable adds the entry point and resources.
 add_compile_options(-municode)
 
-# A library of every source of one folder, on top of the given libraries.
+# A library of every source of one folder and its rooms (engine/transaction),
+# on top of the given libraries.
 function(add_setup_layer name folder)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*/*.cpp)
   list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/app/main.cpp)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/res)

@@ -351,7 +351,8 @@ bool StageRecord(const CRunState& run, CMachineTransaction& transaction, Install
 
 // Every step of the install in its order; false at the first failure, which
 // the transaction has recorded.
-bool CarryOutInstall(const CRunState& run, CMachineTransaction& transaction, const InstallRecord& earlier)
+bool CarryOutInstall(const CRunState& run, CMachineTransaction& transaction, CServiceSetup& service,
+                     const InstallRecord& earlier)
 {
     const SetupConfig& config = run.Config();
     const wchar_t* installDir = config.szInstallDir;
@@ -366,7 +367,7 @@ bool CarryOutInstall(const CRunState& run, CMachineTransaction& transaction, con
         FileExists(installedServiceSetup)) {
         if (!transaction.NoteServiceDown(installDir))
             return false;
-        if (!transaction.Service().TakeDown(installDir)) {
+        if (!service.TakeDown(installDir)) {
             transaction.Fail(kFailStopService);
             return false;
         }
@@ -398,7 +399,7 @@ bool CarryOutInstall(const CRunState& run, CMachineTransaction& transaction, con
     if (isNT6) {
         if (!transaction.NoteServiceUp(installDir))
             return false;
-        if (!transaction.Service().Install(installDir)) {
+        if (!service.Install(installDir)) {
             transaction.Fail(kFailInstallService);
             return false;
         }
@@ -457,7 +458,9 @@ TransactionResult RunInstall(const CRunState& run)
         return refused;
     }
     const SetupConfig& config = run.Config();
-    CMachineTransaction transaction(run, config.szInstallDir);
+    // The service setup program's runs, the install's and its undo's, never overlap.
+    CServiceSetup service(run);
+    CMachineTransaction transaction(run, config.szInstallDir, service);
     const wchar_t* journal = transaction.JournalPath();
     const Recovery recovered = transaction.RecoverInterrupted();
     if (recovered == Recovery::NotUnderstood) {
@@ -478,7 +481,7 @@ TransactionResult RunInstall(const CRunState& run)
     InstallRecord earlier;
     ReadOwnInstallRecord(CProductPlaces(run), run.Log(), earlier);
 
-    if (!CarryOutInstall(run, transaction, earlier) && !transaction.Failed())
+    if (!CarryOutInstall(run, transaction, service, earlier) && !transaction.Failed())
         transaction.Fail(L"The install could not be completed.");  // every step names its failure; a fallback
     const TransactionResult result = transaction.Commit();
     if (!result.bCommitted) {

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/RunState.h"
-#include "engine/MachineTransaction.h"
+#include "engine/transaction/MachineTransaction.h"
 
 // Installs the managed application from the run's setup folder (the
 // distribution) as its configuration describes, as one transaction: either

@@ -5,7 +5,7 @@
 #include "core/RetryDeadline.h"
 #include "core/RunState.h"
 #include "engine/InstallRecord.h"
-#include "engine/MachineTransaction.h"
+#include "engine/transaction/MachineTransaction.h"
 
 // What an installation holds outside its install folder: its links, its
 // programs group and its logon Run value. The uninstall removes those of

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/RunState.h"
-#include "engine/MachineTransaction.h"
+#include "engine/transaction/MachineTransaction.h"
 
 // The machine's uninstall entry {APPFolderName} at uninstall: it goes only
 // when its UninstallString names the running uninstaller, and then whole,

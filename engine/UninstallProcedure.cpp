@@ -12,7 +12,7 @@
 #include "engine/InstallRecord.h"
 #include "engine/ProductPlaces.h"
 #include "engine/InstallationContents.h"
-#include "engine/MachineTransaction.h"
+#include "engine/transaction/MachineTransaction.h"
 #include "engine/ProductTraces.h"
 #include "engine/RegistryKeys.h"
 #include "engine/Shortcuts.h"
@@ -40,20 +40,21 @@ bool RemoveInstalledFiles(const CRunState& run, CMachineTransaction& transaction
     }
     if (recorded)
         relatives.insert(relatives.end(), record.files.begin(), record.files.end());
+    std::vector<std::wstring> paths;
     for (const std::wstring& relative : relatives) {
         // The Uninstall folder, where the running uninstaller lives, is left
         // for the removal of the uninstaller itself.
         if (IsInUninstallFolder(relative))
             continue;
         wchar_t path[MAX_PATH];
-        if (!ComposeText(path, {config.szInstallDir, L"\\", relative.c_str()}))
-            continue;  // a path that does not fit names nothing the install placed
-        if (!transaction.RemoveFile(path)) {
-            transaction.Fail(std::wstring(kFileNotRemovedBefore) + path + kFileNotRemovedAfter);
-            return false;
-        }
+        if (ComposeText(path, {config.szInstallDir, L"\\", relative.c_str()}))
+            paths.push_back(path);  // a path that does not fit names nothing the install placed
     }
-    return true;
+    std::wstring failed;
+    if (transaction.RemoveFiles(paths, failed))
+        return true;
+    transaction.Fail(kFileNotRemovedBefore + failed + kFileNotRemovedAfter);
+    return false;
 }
 
 // The logon Run values of the installation: the one named {AppName}, and
@@ -152,7 +153,9 @@ bool RunUninstall(const CRunState& run)
         return false;
     }
 
-    CMachineTransaction transaction(run, installDir);
+    // The service setup program's runs, the uninstall's and its undo's, never overlap.
+    CServiceSetup service(run);
+    CMachineTransaction transaction(run, installDir, service);
     const wchar_t* journal = transaction.JournalPath();
     const Recovery recovered = transaction.RecoverInterrupted();
     if (recovered == Recovery::NotUnderstood) {
@@ -173,7 +176,7 @@ bool RunUninstall(const CRunState& run)
     if (run.Platform().bIsNT6) {
         if (!transaction.NoteServiceDown(installDir))
             transaction.Fail(std::wstring(kJournalFailedBefore) + journal + kJournalFailedAfter);
-        else if (!transaction.Service().TakeDown(installDir))
+        else if (!service.TakeDown(installDir))
             transaction.Fail(kFailStopService);
     }
     CloseInstalledApplication(config.szAppName, application, run.Log());

@@ -37,12 +37,14 @@ def includes_by_file():
     found = []
     for folder in sorted(ALLOWED):
         root = os.path.join(SOURCE, folder)
-        for name in sorted(os.listdir(root)):
-            if not name.endswith((".h", ".cpp")):
-                continue
-            with open(os.path.join(root, name), encoding="utf-8") as source:
-                for included in INCLUDE.findall(source.read()):
-                    found.append((folder, folder + "/" + name, included))
+        for parent, _rooms, names in sorted(os.walk(root)):
+            for name in sorted(names):
+                if not name.endswith((".h", ".cpp")):
+                    continue
+                path = os.path.join(parent, name)
+                with open(path, encoding="utf-8") as source:
+                    for included in INCLUDE.findall(source.read()):
+                        found.append((folder, os.path.relpath(path, SOURCE).replace(os.sep, "/"), included))
     return found
 
 

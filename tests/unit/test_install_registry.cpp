@@ -174,6 +174,23 @@ void RemoveTree(const std::wstring& folder)
 }
 
 // Fails one chosen operation with a chosen error.
+// Notes the number of the last write of the journal: its commit line.
+class CommitWatch : public IOperationFaults {
+public:
+    explicit CommitWatch(const std::wstring& journal) : m_journal(journal) {}
+    DWORD BeforeOperation(unsigned number, MachineOperation operation, const std::wstring& target) override
+    {
+        if (operation == MachineOperation::WriteFile && target == m_journal)
+            m_nCommit = number;
+        return ERROR_SUCCESS;
+    }
+    unsigned Commit() const { return m_nCommit; }
+
+private:
+    std::wstring m_journal;
+    unsigned m_nCommit = 0;
+};
+
 class FailAt : public IOperationFaults {
 public:
     explicit FailAt(unsigned number) : m_nNumber(number) {}
@@ -191,9 +208,11 @@ TEST_F(InstallRegistryTest, AFailureAtAnyOperationLeavesNothing)
     ::CreateDirectoryW((m_source + L"Application\\Images").c_str(), nullptr);
     WriteFile(m_source + L"Application\\Images\\busy.gif", "GIF89a");
     const PlatformFacts native = {false, false};
-    ASSERT_TRUE(InstallFilesAndRegistryOn(native));
+    CommitWatch commit(m_installDir + L".setup-journal");
+    ASSERT_TRUE(InstallFilesAndRegistryOn(native, &commit));
     const unsigned operations = m_nOperations;
     ASSERT_GT(operations, 10u);
+    ASSERT_GT(commit.Commit(), 0u);
     // Back to a machine without the installation before each run: the
     // folder, the entry and the Run value. A spread of the operations, the
     // last ones (the entry) among them; the whole sweep belongs to the
@@ -210,6 +229,16 @@ TEST_F(InstallRegistryTest, AFailureAtAnyOperationLeavesNothing)
         }
         FailAt fault(failing);
         EXPECT_FALSE(InstallFilesAndRegistryOn(native, &fault));
+        if (failing == commit.Commit()) {
+            // A commit line that cannot be written may be on the disk all
+            // the same: the changes and the journal stay for the next run,
+            // which undoes them (no commit line came through) and installs.
+            EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((m_installDir + L".setup-journal").c_str()));
+            EXPECT_TRUE(KeyExists(UninstallKey(kNativePrefix)));
+            EXPECT_TRUE(InstallFilesAndRegistryOn(native));
+            EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((m_installDir + L".setup-journal").c_str()));
+            continue;
+        }
         EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(m_installDir.c_str()));
         EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((m_installDir + L".setup-journal").c_str()));
         EXPECT_FALSE(KeyExists(UninstallKey(kNativePrefix)));

@@ -9,7 +9,7 @@
 
 #include "core/Utf8Text.h"
 #include "engine/InstallRecord.h"
-#include "engine/TransactionJournal.h"
+#include "engine/transaction/TransactionJournal.h"
 
 namespace {
 

@@ -253,6 +253,11 @@ def check_fault(prefix, course, number, fault, error):
         problems.append(f"exit {code}")
     if not any(line.startswith(WARNING_LINE) for line in after):
         problems.append("no warning")
+    if any(line.startswith("Commit not made durable") for line in after):
+        # The commit line may be on the disk all the same: every change and
+        # backup stays, and the next run finishes or undoes the run.
+        return f"{fault}: commit not durable, exit {code}; the next run finished it", \
+            problems + check_rerun(prefix, course)
     problems.extend(machine.differences(course.before, prefix.snapshot(settle=False)))
     return f"{fault}: exit {code}, rolled back", problems
 

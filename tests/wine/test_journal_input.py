@@ -7,6 +7,10 @@ refuses it with 1603 and a warning naming the journal, keeps it byte for byte
 and changes nothing (the file and the key it names stay); once the line is
 taken out again, the same command finishes the killed run and installs.
 
+A commit line that cannot be written: the run ends 1603 with every change
+and backup kept, since the line might be on the disk all the same; the next
+run finds no commit in the journal, undoes the run whole and installs.
+
 A record with lines that name the installation's own files through other
 spellings, a wildcard, a link on a network path, a foreign key or group: the
 uninstall leaves those lines out and removes the installation whole, and
@@ -95,7 +99,30 @@ class JournalInputTest(rollback.RollbackTestCase):
                 self.assertEqual([], machine.differences(whole, machine.snapshot(session)))
                 self.assert_victims_untouched()
 
-    def test_2_record_lines_of_other_places_are_left_out(self):
+    def test_2_a_commit_that_cannot_be_made_durable_is_left_to_the_next_run(self):
+        session = self.session
+        self.clean_machine()
+        self.install(DIST1)
+        code, log = inst.logged_run(session, f'"{FAULTS2}setup.exe" s')
+        self.assertEqual(0, code)
+        whole = machine.snapshot(session)
+        commit = inst.operation_numbers(log, r"^write file .*\.setup-journal$")[-1]
+        self.clean_machine()
+        self.install(DIST1)
+        session.env["SETUP_FAULT_AT"], session.env["SETUP_FAULT"] = str(commit), "full"
+        code, warnings = inst.silent_install(session, FAULTS2)
+        del session.env["SETUP_FAULT_AT"]
+        self.assertEqual(1603, code)
+        self.assertEqual([f'Fail to write the journal "{JOURNAL}"! Every change is in place, but it could not be '
+                          'made final: the next run of the setup finishes or undoes it.'], warnings)
+        kept = machine.snapshot(session)
+        self.assertIn(JOURNAL, kept["files"])
+        self.assertEqual(whole["entry"], kept["entry"])
+        self.assertTrue(any(path.endswith(".~qvold") for path in kept["files"]))
+        self.assertEqual((0, []), inst.silent_install(session, FAULTS2))
+        self.assertEqual([], machine.differences(whole, machine.snapshot(session)))
+
+    def test_3_record_lines_of_other_places_are_left_out(self):
         session = self.session
         self.clean_machine()
         self.plant_victims()

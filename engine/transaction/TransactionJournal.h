@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/MachineTransaction.h"
+#include "engine/transaction/MachineTransaction.h"
 
 // The journal's text: a first line naming the format and the run
 // ("setup journal" TAB 2 TAB course), then one line per step, fields split by

@@ -1,4 +1,4 @@
-#include "engine/TransactionJournal.h"
+#include "engine/transaction/TransactionJournal.h"
 
 #include <cwchar>
 

@@ -1,4 +1,4 @@
-#include "engine/MachineTransaction.h"
+#include "engine/transaction/MachineTransaction.h"
 
 #include <cstring>
 #include <cwchar>
@@ -8,12 +8,13 @@
 #include "core/NumberText.h"
 #include "core/PathIdentity.h"
 #include "core/PathText.h"
-#include "core/RandomName.h"
 #include "core/RetryDeadline.h"
 #include "engine/HelperProcesses.h"
 #include "engine/ServiceSetup.h"
 #include "engine/Shortcuts.h"
-#include "engine/TransactionJournal.h"
+#include "engine/transaction/HeldFileRetry.h"
+#include "engine/transaction/RestartDeletion.h"
+#include "engine/transaction/TransactionJournal.h"
 #include "engine/WarningTexts.h"
 #include "win/OwnedHandle.h"
 
@@ -22,15 +23,6 @@ namespace {
 const wchar_t kStagedSuffix[] = L".~qvnew";
 const wchar_t kBackupSuffix[] = L".~qvold";
 const wchar_t kJournalSuffix[] = L".setup-journal";
-
-// What the log adds to a failed deletion: where the file waits for the next
-// restart, or nothing when it could not be marked.
-std::wstring RestartNote(const std::wstring& pending, DWORD scheduled)
-{
-    if (scheduled != ERROR_SUCCESS)
-        return std::wstring();
-    return L"; renamed " + pending + L", it goes at the next restart";
-}
 
 // A key name has at most 255 characters, a value name at most 16383.
 constexpr DWORD kKeyNameCapacity = 256;
@@ -79,23 +71,6 @@ bool IsFolder(const wchar_t* path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// A file move or deletion, tried again while another program holds the file
-// (a scanner that opened it a moment ago), until the deadline. The log tells
-// that it was held; the caller logs the last try's result.
-template <typename Change>
-DWORD RetryWhileHeld(CRunLog& log, CRetryDeadline& deadline, const std::wstring& step, Change change)
-{
-    DWORD error = change();
-    bool told = false;
-    while (IsHeld(error) && deadline.PauseForNextTry()) {
-        if (!told)
-            log.Line(step + L": held by another program (" + CRunLog::ErrorText(error) + L"), tried again");
-        told = true;
-        error = change();
-    }
-    return error;
-}
-
 }  // namespace
 
 const wchar_t* FailureEnding(const TransactionResult& result, const wchar_t* nothingDone)
@@ -105,8 +80,8 @@ const wchar_t* FailureEnding(const TransactionResult& result, const wchar_t* not
     return result.bRollbackComplete ? nothingDone : kRollbackIncomplete;
 }
 
-CMachineTransaction::CMachineTransaction(const CRunState& run, const wchar_t* installDir)
-    : m_run(run), m_places(run), m_service(run), m_szInstallDir(), m_szJournal()
+CMachineTransaction::CMachineTransaction(const CRunState& run, const wchar_t* installDir, CServiceSetup& service)
+    : m_run(run), m_places(run), m_service(service), m_szInstallDir(), m_szJournal()
 {
     ComposeText(m_szInstallDir, {installDir});
     // A journal path that does not fit leaves it empty: Begin then fails.
@@ -292,34 +267,70 @@ bool CMachineTransaction::PlaceStaged(std::wstring& failedTarget)
 
 bool CMachineTransaction::RemoveFile(const wchar_t* target)
 {
-    if (!PathExists(target)) {
-        m_run.Log().Line(std::wstring(L"Delete ") + target + L": not there");
-        return true;
+    std::wstring failedTarget;
+    return RemoveFiles({target}, failedTarget);
+}
+
+bool CMachineTransaction::RemoveFiles(const std::vector<std::wstring>& targets, std::wstring& failedTarget)
+{
+    std::vector<std::wstring> going;
+    for (const std::wstring& target : targets) {
+        const std::wstring step = L"Delete " + target;
+        if (!PathExists(target.c_str())) {
+            m_run.Log().Line(step + L": not there");
+            continue;
+        }
+        wchar_t staged[MAX_PATH];
+        wchar_t backup[MAX_PATH];
+        failedTarget = target;
+        if (!StagedPaths(target.c_str(), staged, backup)) {
+            m_run.Log().Line(step + L": failed, the path is longer than 259 characters");
+            return false;
+        }
+        // A file in use could be moved aside but not deleted: the removal is
+        // said to fail now, while everything can still be put back. One held
+        // for a moment is waited for.
+        const DWORD removable = RetryWhileHeld(m_run.Log(), m_changeDeadline, step,
+                                               [&] { return ProbeRemovable(target.c_str()); });
+        if (removable != ERROR_SUCCESS) {
+            m_run.Log().Result(step, removable);
+            return false;
+        }
+        Step removal{Step::Kind::File, target};
+        removal.bHadPrevious = true;
+        if (!Journal(removal, false)) {
+            Fail(std::wstring(kJournalFailedBefore) + m_szJournal + kJournalFailedAfter);
+            return false;
+        }
+        going.push_back(target);
     }
-    wchar_t staged[MAX_PATH];
-    wchar_t backup[MAX_PATH];
-    if (!StagedPaths(target, staged, backup)) {
-        m_run.Log().Line(std::wstring(L"Delete ") + target + L": failed, the path is longer than 259 characters");
+    // Their lines reach the disk once, before the first file moves.
+    if (!going.empty() && !MakeJournalDurable()) {
+        Fail(std::wstring(kJournalFailedBefore) + m_szJournal + kJournalFailedAfter);
+        failedTarget = going.front();
         return false;
     }
-    // A file in use could be moved aside but not deleted: the removal is said
-    // to fail now, while everything can still be put back. One held for a
-    // moment is waited for.
-    const DWORD removable = RetryWhileHeld(m_run.Log(), m_changeDeadline, std::wstring(L"Delete ") + target,
-                                           [&] { return ProbeRemovable(target); });
-    if (removable != ERROR_SUCCESS) {
-        m_run.Log().Result(std::wstring(L"Delete ") + target, removable);
-        return false;
+    for (const std::wstring& target : going) {
+        // Moved aside, the file can come back whole; it goes at the commit.
+        wchar_t staged[MAX_PATH];
+        wchar_t backup[MAX_PATH];
+        StagedPaths(target.c_str(), staged, backup);  // fitted when journalled
+        const std::wstring step = L"Delete " + target;
+        const DWORD error = RetryWhileHeld(m_run.Log(), m_changeDeadline, step,
+                                           [&] { return m_run.Machine().MoveFile(target.c_str(), backup, true); });
+        // One already gone (named twice) is what is wanted.
+        if (IsMissing(error)) {
+            m_run.Log().Line(step + L": not there");
+            continue;
+        }
+        m_run.Log().Result(step, error);
+        if (error != ERROR_SUCCESS) {
+            failedTarget = target;
+            return false;
+        }
     }
-    Step step{Step::Kind::File, target};
-    step.bHadPrevious = true;
-    if (!Journal(step, true))
-        return false;
-    // Moved aside, the file can come back whole; it goes at the commit.
-    const DWORD error = RetryWhileHeld(m_run.Log(), m_changeDeadline, std::wstring(L"Delete ") + target,
-                                       [&] { return m_run.Machine().MoveFile(target, backup, true); });
-    m_run.Log().Result(std::wstring(L"Delete ") + target, error);
-    return error == ERROR_SUCCESS;
+    failedTarget.clear();
+    return true;
 }
 
 bool CMachineTransaction::SetValue(HKEY key, const wchar_t* keyPath, const wchar_t* name, DWORD type,
@@ -574,57 +585,14 @@ bool CMachineTransaction::FinishStep(const Step& step)
         // A file still in use (an old executable that still runs) goes when
         // the system starts next.
         std::wstring pending;
-        const DWORD scheduled = DeleteAtRestart(leftover, pending);
+        const DWORD scheduled = DeleteAtNextRestart(m_run.Machine(), leftover, pending);
         m_run.Log().Line(std::wstring(L"Delete ") + leftover + L": failed, " + CRunLog::ErrorText(error) +
                          RestartNote(pending, scheduled));
         finished &= scheduled == ERROR_SUCCESS;
         if (scheduled == ERROR_SUCCESS)
-            RemoveFoldersAtRestart(pending.c_str());
+            RemoveFoldersAtNextRestart(m_run, pending.c_str(), m_szInstallDir);
     }
     return finished;
-}
-
-DWORD CMachineTransaction::DeleteAtRestart(const wchar_t* leftover, std::wstring& pending)
-{
-    // Renamed first, to a fresh name beside it: its own name is the one the
-    // next run gives its backup or its journal, which that restart must not
-    // take with it. A file that cannot be renamed is not marked at all: it
-    // stays, and the journal with it, for the next run to finish.
-    pending = leftover;
-    std::wstring hex;
-    if (!DrawRandomHex(hex))
-        return ERROR_GEN_FAILURE;
-    const std::wstring fresh = pending + L"-" + hex;
-    if (fresh.size() >= MAX_PATH)
-        return ERROR_FILENAME_EXCED_RANGE;
-    const DWORD renamed = m_run.Machine().MoveFile(leftover, fresh.c_str(), false);
-    if (renamed != ERROR_SUCCESS)
-        return renamed;
-    pending = fresh;
-    return m_run.Machine().DeleteFileAtRestart(pending.c_str());
-}
-
-void CMachineTransaction::RemoveFoldersAtRestart(const wchar_t* leftover)
-{
-    // The folders around a file that goes at the next restart, up to the
-    // install folder, go after it, each only if it is empty then: an
-    // uninstall would otherwise leave them for ever, emptied by the restart.
-    wchar_t folder[MAX_PATH];
-    if (!IsPathInFolder(leftover, m_szInstallDir) || !ComposeText(folder, {leftover}))
-        return;
-    for (wchar_t* slash = std::wcsrchr(folder, L'\\'); slash != nullptr; slash = std::wcsrchr(folder, L'\\')) {
-        *slash = L'\0';
-        const bool isInstallDir = IsSamePath(folder, m_szInstallDir);
-        if (!isInstallDir && !IsPathInFolder(folder, m_szInstallDir))
-            return;
-        const DWORD scheduled = m_run.Machine().DeleteFileAtRestart(folder);
-        if (scheduled == ERROR_SUCCESS)
-            m_run.Log().Line(std::wstring(L"Folder ") + folder + L": once empty, it goes at the next restart");
-        else
-            m_run.Log().Result(std::wstring(L"Mark folder ") + folder + L" to go at the next restart", scheduled);
-        if (isInstallDir)
-            return;
-    }
 }
 
 bool CMachineTransaction::RollBackSteps(const std::vector<Step>& steps, size_t& undone)
@@ -683,7 +651,7 @@ TransactionResult CMachineTransaction::Commit()
         // Every step is final, so the journal has nothing left to tell:
         // after an uninstall no later run may come to finish it.
         std::wstring pending;
-        cleaned = DeleteAtRestart(m_szJournal, pending) == ERROR_SUCCESS;
+        cleaned = DeleteAtNextRestart(m_run.Machine(), m_szJournal, pending) == ERROR_SUCCESS;
         if (cleaned)
             m_run.Log().Line(std::wstring(L"Delete ") + m_szJournal + L": failed" +
                              RestartNote(pending, ERROR_SUCCESS));

@@ -56,8 +56,10 @@ enum class Recovery {
 
 class CMachineTransaction {
 public:
-    // installDir: the install folder the transaction works on (no final backslash).
-    CMachineTransaction(const CRunState& run, const wchar_t* installDir);
+    // installDir: the install folder the transaction works on (no final
+    // backslash); service: the runs of its service setup program, which the
+    // course makes and the undo of a service step makes again.
+    CMachineTransaction(const CRunState& run, const wchar_t* installDir, CServiceSetup& service);
     // A transaction neither committed nor rolled back is rolled back.
     ~CMachineTransaction();
     CMachineTransaction(const CMachineTransaction&) = delete;
@@ -81,6 +83,10 @@ public:
     bool StageBytes(const wchar_t* target, const std::string& bytes);
     bool StageLink(const wchar_t* linkPath, const wchar_t* targetPath, const wchar_t* arguments);
     bool RemoveFile(const wchar_t* target);             // moved aside until Commit; one not there is fine
+    // Every file of targets moved aside until Commit, their journal lines on
+    // the disk once before the first moves; failedTarget names the one that
+    // could not go.
+    bool RemoveFiles(const std::vector<std::wstring>& targets, std::wstring& failedTarget);
     // Every file staged so far, into place; failedTarget names the one that
     // could not be placed.
     bool PlaceStaged(std::wstring& failedTarget);
@@ -94,10 +100,6 @@ public:
     // (undo: its -i) or installed (undo: its -k and -u).
     bool NoteServiceDown(const wchar_t* serviceDir);
     bool NoteServiceUp(const wchar_t* serviceDir);
-
-    // The service setup program's runs, the transaction's own and its
-    // undo's, which never overlap.
-    CServiceSetup& Service() { return m_service; }
 
     // Records the warning of the first failure; later ones go to the log only.
     void Fail(const std::wstring& warning);
@@ -139,16 +141,12 @@ private:
     bool PrepareStage(const wchar_t* target, wchar_t (&staged)[MAX_PATH]);
     bool UndoStep(const Step& step);
     bool FinishStep(const Step& step);
-    // Marks a file that cannot be deleted now to go at the next restart,
-    // under a fresh name; pending is the name marked.
-    DWORD DeleteAtRestart(const wchar_t* leftover, std::wstring& pending);
-    void RemoveFoldersAtRestart(const wchar_t* leftover);
     bool RollBackSteps(const std::vector<Step>& steps, size_t& undone);
     bool DeleteJournal();
 
     const CRunState& m_run;
     const CProductPlaces m_places;
-    CServiceSetup m_service;
+    CServiceSetup& m_service;
     wchar_t m_szInstallDir[MAX_PATH];
     wchar_t m_szJournal[MAX_PATH];
     win::File m_journal;

@@ -1,0 +1,25 @@
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+#include "core/FileOperations.h"
+#include "core/RetryDeadline.h"
+#include "core/RunLog.h"
+
+// A file move or deletion, tried again while another program holds the file
+// (a scanner that opened it a moment ago), until the deadline. The log tells
+// that it was held; the caller logs the last try's result.
+template <typename Change>
+DWORD RetryWhileHeld(CRunLog& log, CRetryDeadline& deadline, const std::wstring& step, Change change)
+{
+    DWORD error = change();
+    bool told = false;
+    while (IsHeld(error) && deadline.PauseForNextTry()) {
+        if (!told)
+            log.Line(step + L": held by another program (" + CRunLog::ErrorText(error) + L"), tried again");
+        told = true;
+        error = change();
+    }
+    return error;
+}

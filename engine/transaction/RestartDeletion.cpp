@@ -1,0 +1,51 @@
+#include "engine/transaction/RestartDeletion.h"
+
+#include <cwchar>
+
+#include "core/PathIdentity.h"
+#include "core/PathText.h"
+#include "core/RandomName.h"
+
+DWORD DeleteAtNextRestart(CMachineSeam& machine, const wchar_t* leftover, std::wstring& pending)
+{
+    pending = leftover;
+    std::wstring hex;
+    if (!DrawRandomHex(hex))
+        return ERROR_GEN_FAILURE;
+    const std::wstring fresh = pending + L"-" + hex;
+    if (fresh.size() >= MAX_PATH)
+        return ERROR_FILENAME_EXCED_RANGE;
+    const DWORD renamed = machine.MoveFile(leftover, fresh.c_str(), false);
+    if (renamed != ERROR_SUCCESS)
+        return renamed;
+    pending = fresh;
+    return machine.DeleteFileAtRestart(pending.c_str());
+}
+
+void RemoveFoldersAtNextRestart(const CRunState& run, const wchar_t* pending, const wchar_t* installDir)
+{
+    // An uninstall would otherwise leave them for ever, emptied by the restart.
+    wchar_t folder[MAX_PATH];
+    if (!IsPathInFolder(pending, installDir) || !ComposeText(folder, {pending}))
+        return;
+    for (wchar_t* slash = std::wcsrchr(folder, L'\\'); slash != nullptr; slash = std::wcsrchr(folder, L'\\')) {
+        *slash = L'\0';
+        const bool isInstallDir = IsSamePath(folder, installDir);
+        if (!isInstallDir && !IsPathInFolder(folder, installDir))
+            return;
+        const DWORD scheduled = run.Machine().DeleteFileAtRestart(folder);
+        if (scheduled == ERROR_SUCCESS)
+            run.Log().Line(std::wstring(L"Folder ") + folder + L": once empty, it goes at the next restart");
+        else
+            run.Log().Result(std::wstring(L"Mark folder ") + folder + L" to go at the next restart", scheduled);
+        if (isInstallDir)
+            return;
+    }
+}
+
+std::wstring RestartNote(const std::wstring& pending, DWORD scheduled)
+{
+    if (scheduled != ERROR_SUCCESS)
+        return std::wstring();
+    return L"; renamed " + pending + L", it goes at the next restart";
+}
