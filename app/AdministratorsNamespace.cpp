@@ -46,7 +46,7 @@ struct NamespaceFunctions {
 // A boundary descriptor, deleted when it goes: the namespace keeps what it needs.
 class BoundaryDescriptor {
 public:
-    BoundaryDescriptor(const NamespaceFunctions& functions)
+    explicit BoundaryDescriptor(const NamespaceFunctions& functions)
         : m_delete(functions.deleteBoundary), m_handle(functions.createBoundary(kNamespaceName, 0))
     {
     }

@@ -126,8 +126,9 @@ TEST(SelfRemovalScript, RefusesAnyPathThatWouldNotComeBackUnchanged)
     }
 }
 
-// The permissions the private folder is made with (Wine keeps no
-// permissions of folders to read back), as the system reads them: protected
+// The permissions the private folder is made with (Wine gives a folder's
+// back as its Linux mode makes them, not as it was made), as the system
+// reads them: protected
 // from inheritance, full access for SYSTEM and the Administrators, for the
 // folder and everything made in it, and for nobody else, the running account
 // included; owned by the Administrators where the token may name them, else

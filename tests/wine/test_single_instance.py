@@ -28,9 +28,9 @@ GLOBAL_NAME = r"Global\ZTA410_INSTALL"
 MADE_BY_ADMINISTRATORS = "O:BAD:P(A;;GA;;;SY)(A;;GA;;;BA)"
 MADE_BY_SYSTEM = "O:SYD:(A;;GA;;;SY)(A;;GRGX;;;BA)"
 # Made first by another user of the machine, who is no administrator: open to
-# everyone, or shut to everyone but its owner, the Users group.
+# everyone, or shut to everyone but its owner (its owner cannot be read then).
 MADE_BY_ANOTHER_USER = "O:S-1-5-21-0-0-0-1001D:(A;;GA;;;WD)"
-SHUT_BY_USERS = "O:BUD:P"
+SHUT_BY_ANOTHER_USER = "O:S-1-5-21-0-0-0-1001D:P"
 
 
 class SingleInstanceTest(harness.SessionTestCase):
@@ -87,7 +87,7 @@ class SingleInstanceTest(harness.SessionTestCase):
         before = machine.snapshot(session)
         squatters = [installation.HeldSetupObject(session, SESSION_NAME, kind=MADE_BY_ANOTHER_USER)]
         try:
-            squatters.append(installation.HeldSetupObject(session, GLOBAL_NAME, kind=SHUT_BY_USERS))
+            squatters.append(installation.HeldSetupObject(session, GLOBAL_NAME, kind=SHUT_BY_ANOTHER_USER))
             code, log = installation.logged_run(session, f'"{self.dist}setup.exe" s', timeout=120,
                                                 hidden_station=True)
             self.assertEqual(0, code, log)
@@ -95,8 +95,8 @@ class SingleInstanceTest(harness.SessionTestCase):
                           "made", log)
             self.assertIn("Create mutex ZTA410_INSTALL: made by the account S-1-5-21-0-0-0-1001, no administrator, "
                           "not by a copy of the setup: the run goes on without it", log)
-            self.assertIn(r"Create mutex Global\ZTA410_INSTALL: made by the account S-1-5-32-545, no "
-                          "administrator, not by a copy of the setup: the run goes on without it", log)
+            self.assertIn(r"Create mutex Global\ZTA410_INSTALL: made by an account that shuts out the "
+                          "Administrators, not by a copy of the setup: the run goes on without it", log)
             entry = installation.uninstall_entry(session)
             self.assertIsNotNone(entry)
             self.assertEqual(0, harness.run_for_exit_code(session, entry["QuietUninstallString"], timeout=120))
