@@ -45,8 +45,9 @@ Maker MakerOf(HANDLE mutex, std::wstring& owner)
 }
 
 // Makes the mutex of that name. Taken: this run made it, and holds it; or,
-// where may be squatted, a mutex of that name was made by an account that is
-// no administrator, which the log names, and nothing is held. OtherCopyRuns:
+// for a name anybody can make (mayBeSquatted), a mutex of that name was made
+// by an account that is no administrator, which the log names, and nothing
+// is held. OtherCopyRuns:
 // another copy of the setup made it. Failed: neither could be told (the log
 // has the error).
 InstanceLockResult TakeMutex(CRunLog& log, const wchar_t* name, SECURITY_ATTRIBUTES& security, bool mayBeSquatted,
@@ -113,17 +114,20 @@ InstanceLockResult CSingleInstanceLock::Take(CRunLog& log)
     log.Line(privateNamespace
                  ? L"Single-instance lock: in the Administrators' private namespace, and by the session's and global names"
                  : L"Single-instance lock: by the session's and global names alone, past one no administrator made");
-    const auto takeDesignName = [&](const wchar_t* name, win::KernelObject& mutex) {
+    const auto takeSharedName = [&](const wchar_t* name, win::KernelObject& mutex) {
         const InstanceLockResult taken = TakeMutex(log, name, security, true, mutex);
-        return privateNamespace && taken == InstanceLockResult::Failed ? InstanceLockResult::Taken : taken;
+        if (!privateNamespace || taken != InstanceLockResult::Failed)
+            return taken;
+        log.Line(std::wstring(L"Create mutex ") + name + L": the private namespace's mutex decides, the run goes on");
+        return InstanceLockResult::Taken;
     };
     InstanceLockResult result = InstanceLockResult::Taken;
     if (privateNamespace)
         result = TakeMutex(log, kPrivateMutexName, security, false, m_privateMutex);
     if (result == InstanceLockResult::Taken)
-        result = takeDesignName(kSessionMutexName, m_sessionMutex);
+        result = takeSharedName(kSessionMutexName, m_sessionMutex);
     if (result == InstanceLockResult::Taken)
-        result = takeDesignName(kGlobalMutexName, m_globalMutex);
+        result = takeSharedName(kGlobalMutexName, m_globalMutex);
     if (result != InstanceLockResult::Taken)
         Release();
     return result;
