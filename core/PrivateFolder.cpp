@@ -1,10 +1,8 @@
 #include "core/PrivateFolder.h"
 
-#include <sddl.h>
-
 #include <string>
-#include <vector>
 
+#include "core/AdministratorsSecurity.h"
 #include "core/PathText.h"
 #include "core/RandomName.h"
 #include "win/OwnedHandle.h"
@@ -24,42 +22,11 @@ bool DrawFolderName(wchar_t (&name)[32])
     return DrawRandomHex(hex) && ComposeText(name, {kFolderPrefix, hex.c_str()});
 }
 
-// The text of the running account's SID (S-1-5-18 for SYSTEM).
-bool RunningAccountSid(std::wstring& sidText)
-{
-    HANDLE tokenHandle = nullptr;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &tokenHandle))
-        return false;
-    const win::KernelObject token(tokenHandle);
-    DWORD size = 0;
-    ::GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
-    if (size == 0)
-        return false;
-    // Room for the record and the SID after it, aligned for its pointer.
-    std::vector<ULONGLONG> buffer((size + sizeof(ULONGLONG) - 1) / sizeof(ULONGLONG));
-    if (!::GetTokenInformation(token.Get(), TokenUser, buffer.data(), size, &size))
-        return false;
-    wchar_t* text = nullptr;
-    if (!::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text))
-        return false;
-    const win::LocalMemory owned(text);
-    sidText = text;
-    return true;
-}
-
 }  // namespace
 
 bool MakePrivateFolderSecurity(win::LocalMemory& descriptor)
 {
-    std::wstring sid;
-    if (!RunningAccountSid(sid))
-        return false;
-    const std::wstring sddl = L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;" + sid + L")";
-    PSECURITY_DESCRIPTOR made = nullptr;
-    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &made, nullptr))
-        return false;
-    descriptor.Reset(made);
-    return true;
+    return MakeAdministratorsOnlySecurity(L"OICI", L"FA", descriptor);
 }
 
 bool MakePrivateTempFolder(CRunLog& log, wchar_t (&folder)[MAX_PATH])

@@ -10,12 +10,14 @@
 // new sub-folders; so the folder gets a fresh name nobody can know in advance
 // (random, and its creation fails when anything of that name exists, in which
 // case another name is tried) and permissions of its own: full access for
-// SYSTEM, the Administrators and the account that runs the setup, nothing
-// inherited. True with its path, without a final backslash, in folder; the
-// log has the folder made or why none was.
+// SYSTEM and the Administrators only, nothing inherited; not for the account
+// that runs the setup as such, whose processes without elevation could then
+// write the script the elevated uninstaller is about to start. True with its
+// path, without a final backslash, in folder; the log has the folder made or
+// why none was.
 bool MakePrivateTempFolder(CRunLog& log, wchar_t (&folder)[MAX_PATH]);
 
 // The private folder's permissions as a security descriptor: full access for
-// SYSTEM, the Administrators and the running account, for the folder and what
-// is made in it, protected from inheriting the temporary folder's.
+// SYSTEM and the Administrators, for the folder and what is made in it,
+// protected from inheriting the temporary folder's (AdministratorsOnlySddl).
 bool MakePrivateFolderSecurity(win::LocalMemory& descriptor);

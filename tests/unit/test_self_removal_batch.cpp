@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/PrivateFolder.h"
+#include "core/RunningToken.h"
 #include "engine/SelfRemovalBatch.h"
 
 namespace {
@@ -125,41 +126,24 @@ TEST(SelfRemovalScript, RefusesAnyPathThatWouldNotComeBackUnchanged)
     }
 }
 
-// The permissions the private folder is made with (Wine keeps no
-// permissions of folders to read back): protected from inheritance, full
-// access for SYSTEM, the Administrators and the running account, for the
-// folder and everything made in it, and for nobody else.
-TEST(PrivateTempFolder, PermissionsLetInOnlySystemAdministratorsAndTheRunningAccount)
+// The permissions the private folder is made with (Wine gives a folder's
+// back as its Linux mode makes them, not as it was made), as the system
+// reads them: protected
+// from inheritance, full access for SYSTEM and the Administrators, for the
+// folder and everything made in it, and for nobody else, the running account
+// included; owned by the Administrators where the token may name them, else
+// by the account with no right of its own to change the permissions.
+TEST(PrivateTempFolder, PermissionsLetInOnlySystemAndAdministrators)
 {
     win::LocalMemory descriptor;
     ASSERT_TRUE(MakePrivateFolderSecurity(descriptor));
-    SECURITY_DESCRIPTOR_CONTROL control = 0;
-    DWORD revision = 0;
-    ASSERT_TRUE(::GetSecurityDescriptorControl(descriptor.Get(), &control, &revision));
-    EXPECT_NE(0, control & SE_DACL_PROTECTED);
-    BOOL present = FALSE;
-    BOOL defaulted = FALSE;
-    PACL dacl = nullptr;
-    ASSERT_TRUE(::GetSecurityDescriptorDacl(descriptor.Get(), &present, &dacl, &defaulted));
-    ASSERT_TRUE(present && dacl != nullptr);
-    ASSERT_EQ(3, dacl->AceCount);
-
-    std::vector<std::wstring> sids;
-    for (DWORD index = 0; index < dacl->AceCount; ++index) {
-        void* entry = nullptr;
-        ASSERT_TRUE(::GetAce(dacl, index, &entry));
-        const auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(entry);
-        EXPECT_EQ(ACCESS_ALLOWED_ACE_TYPE, allowed->Header.AceType);
-        EXPECT_EQ(static_cast<BYTE>(OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE), allowed->Header.AceFlags);
-        EXPECT_EQ(static_cast<ACCESS_MASK>(FILE_ALL_ACCESS), allowed->Mask);
-        wchar_t* text = nullptr;
-        ASSERT_TRUE(::ConvertSidToStringSidW(const_cast<DWORD*>(&allowed->SidStart), &text));
-        sids.push_back(text);
-        ::LocalFree(text);
-    }
-    EXPECT_EQ(L"S-1-5-18", sids[0]);
-    EXPECT_EQ(L"S-1-5-32-544", sids[1]);
-    EXPECT_EQ(0u, sids[2].find(L"S-1-5-"));
+    wchar_t* text = nullptr;
+    ASSERT_TRUE(::ConvertSecurityDescriptorToStringSecurityDescriptorW(
+        descriptor.Get(), SDDL_REVISION_1, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &text, nullptr));
+    const win::LocalMemory owned(text);
+    EXPECT_STREQ(MayOwnAsAdministrators() ? L"O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)"
+                                          : L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;RC;;;OW)",
+                 text);
 }
 
 TEST(PrivateTempFolder, IsNewEachTimeWithAnUnpredictableName)

@@ -134,8 +134,9 @@ class FailBoxWatch:
 class HeldSetupObject:
     """Another setup that runs: a probe holds a mutex (or an event) of the
     given name, as a running setup holds its single-instance mutex, until
-    released. The probe's mark of an earlier hold is removed first, so the
-    wait sees this probe's own."""
+    released. kind is "mutex", "event", or the text of a security descriptor
+    to make the mutex with (its owner, its permissions). The probe's mark of
+    an earlier hold is removed first, so the wait sees this probe's own."""
 
     def __init__(self, session, name="ZTA410_INSTALL", seconds=60, kind="mutex"):
         mark = session.host_path(r"C:\mutex-held")

@@ -2,8 +2,13 @@
 """One copy of setup.exe on the machine: a second copy ends at once with 1618
 while a first one runs, in the same session (the mutex "ZTA410_INSTALL") and
 across sessions (the same name in the global namespace, which a deployment
-running as SYSTEM in session 0 shares with a person's wizard); and a run that
-cannot take that lock does nothing and ends with a warning."""
+running as SYSTEM in session 0 shares with a person's wizard); a run that
+cannot take that lock does nothing and ends with a warning; and a name that an
+account other than an administrator made first keeps no run out.
+
+Wine 8 has no private namespaces (kernel32 exports none of their functions
+but a stub of CreateBoundaryDescriptorW): the lock is taken by the two names
+with the owner check, as on Windows before NT 6.0."""
 
 import os
 import sys
@@ -12,10 +17,20 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 import installation  # noqa: E402
+import machine  # noqa: E402
 import wizard  # noqa: E402
 from uninstallation import output_of  # noqa: E402
 
 INSTALL_WIZARD_TITLE = installation.APP_NAME + " - Installation Wizard"
+SESSION_NAME = "ZTA410_INSTALL"
+GLOBAL_NAME = r"Global\ZTA410_INSTALL"
+# Permissions of a mutex as a copy of the setup makes it, with its owner.
+MADE_BY_ADMINISTRATORS = "O:BAD:P(A;;GA;;;SY)(A;;GA;;;BA)"
+MADE_BY_SYSTEM = "O:SYD:(A;;GA;;;SY)(A;;GRGX;;;BA)"
+# Made first by another user of the machine, who is no administrator: open to
+# everyone, or shut to everyone but its owner (its owner cannot be read then).
+MADE_BY_ANOTHER_USER = "O:S-1-5-21-0-0-0-1001D:(A;;GA;;;WD)"
+SHUT_BY_ANOTHER_USER = "O:S-1-5-21-0-0-0-1001D:P"
 
 
 class SingleInstanceTest(harness.SessionTestCase):
@@ -42,9 +57,12 @@ class SingleInstanceTest(harness.SessionTestCase):
             holder.release()
 
     def test_mutex_of_either_namespace_keeps_a_second_copy_out(self):
-        for name in ("ZTA410_INSTALL", r"Global\ZTA410_INSTALL"):
-            with self.subTest(name=name):
-                code, log = self.run_while_held(name)
+        # Under Wine a mutex made without permissions has no owner: it may be
+        # a copy's, as is one that SYSTEM or the Administrators own.
+        for name, kind in ((SESSION_NAME, "mutex"), (GLOBAL_NAME, "mutex"), (GLOBAL_NAME, MADE_BY_ADMINISTRATORS),
+                           (SESSION_NAME, MADE_BY_SYSTEM)):
+            with self.subTest(name=name, kind=kind):
+                code, log = self.run_while_held(name, kind)
                 self.assertEqual(1618, code)
                 self.assertEqual("Run ended with exit code 1618: another copy of the setup is running", log[-1])
                 self.assert_nothing_installed()
@@ -60,6 +78,32 @@ class SingleInstanceTest(harness.SessionTestCase):
         self.assertIn('Not shown, the window station is not visible: box "Fail": The setup could not take the '
                       "lock that keeps a second copy of it from running, so it did nothing.", log)
         self.assert_nothing_installed()
+
+    def test_names_no_administrator_made_keep_neither_install_nor_uninstall_out(self):
+        session = self.session
+        # The stand-ins record outside the install folder, which the
+        # uninstall then leaves as it was before.
+        installation.record_standins(session)
+        before = machine.snapshot(session)
+        squatters = [installation.HeldSetupObject(session, SESSION_NAME, kind=MADE_BY_ANOTHER_USER)]
+        try:
+            squatters.append(installation.HeldSetupObject(session, GLOBAL_NAME, kind=SHUT_BY_ANOTHER_USER))
+            code, log = installation.logged_run(session, f'"{self.dist}setup.exe" s', timeout=120,
+                                                hidden_station=True)
+            self.assertEqual(0, code, log)
+            self.assertIn("Single-instance lock: by the session's and global names alone, past one no administrator "
+                          "made", log)
+            self.assertIn("Create mutex ZTA410_INSTALL: made by the account S-1-5-21-0-0-0-1001, no administrator, "
+                          "not by a copy of the setup: the run goes on without it", log)
+            self.assertIn(r"Create mutex Global\ZTA410_INSTALL: made by an account that shuts out the "
+                          "Administrators, not by a copy of the setup: the run goes on without it", log)
+            entry = installation.uninstall_entry(session)
+            self.assertIsNotNone(entry)
+            self.assertEqual(0, harness.run_for_exit_code(session, entry["QuietUninstallString"], timeout=120))
+            self.assertEqual([], machine.differences(before, machine.snapshot(session)))
+        finally:
+            for squatter in squatters:
+                squatter.release()
 
     def test_a_wizard_on_its_first_page_keeps_a_silent_install_out(self):
         session = self.session
