@@ -208,17 +208,10 @@ TEST_F(InstallRegistryTest, AFailureAtAnyOperationLeavesNothing)
     ::CreateDirectoryW((m_source + L"Application\\Images").c_str(), nullptr);
     WriteFile(m_source + L"Application\\Images\\busy.gif", "GIF89a");
     const PlatformFacts native = {false, false};
-    CommitWatch commit(m_installDir + L".setup-journal");
-    ASSERT_TRUE(InstallFilesAndRegistryOn(native, &commit));
-    const unsigned operations = m_nOperations;
-    ASSERT_GT(operations, 10u);
-    ASSERT_GT(commit.Commit(), 0u);
+    ASSERT_TRUE(InstallFilesAndRegistryOn(native));
     // Back to a machine without the installation before each run: the
-    // folder, the entry and the Run value. A spread of the operations, the
-    // last ones (the entry) among them; the whole sweep belongs to the
-    // whole-program tests.
-    for (unsigned failing = 1; failing <= operations; failing += failing + 4 < operations ? 4 : 1) {
-        SCOPED_TRACE(failing);
+    // folder, the entry and the Run value.
+    const auto removeInstallation = [this] {
         RemoveTree(m_installDir);
         ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, UninstallKey(kNativePrefix).c_str());
         HKEY run = nullptr;
@@ -227,6 +220,18 @@ TEST_F(InstallRegistryTest, AFailureAtAnyOperationLeavesNothing)
             ::RegDeleteValueW(run, m_config.szAppName);
             ::RegCloseKey(run);
         }
+    };
+    removeInstallation();
+    CommitWatch commit(m_installDir + L".setup-journal");
+    ASSERT_TRUE(InstallFilesAndRegistryOn(native, &commit));
+    ASSERT_GT(commit.Commit(), 10u);
+    // Up to the commit, after which the run is a success; a spread of the
+    // operations, the last ones (the entry and the commit) among them; the
+    // whole sweep belongs to the whole-program tests.
+    const unsigned operations = commit.Commit();
+    for (unsigned failing = 1; failing <= operations; failing += failing + 4 < operations ? 4 : 1) {
+        SCOPED_TRACE(failing);
+        removeInstallation();
         FailAt fault(failing);
         EXPECT_FALSE(InstallFilesAndRegistryOn(native, &fault));
         if (failing == commit.Commit()) {
