@@ -9,14 +9,18 @@ every figure reads as a ratio to that peer:
   into its code, read-only and unwind data (from the release build's link
   map, build/<arch>/setup.map);
 - the silent install of the sample distribution and of one whose payload is a
-  hundred times larger, above the time Wine takes to start a program that does
-  nothing the same way, and the time from the start to the first window; each
-  the median over several runs in a fresh copy of a Wine prefix.
+  hundred times larger, and the time from the start to the first window, each
+  above the time Wine takes to start a program that does nothing the same
+  way; the peak memory of the silent install of the sample; each the median
+  over several runs in a fresh copy of a Wine prefix.
 
-A benchmark, not a test: it prints and asserts nothing. Timings are taken for
-the builds this machine's Wine can run (x86 under WoW64, through winerun).
+Every figure is printed with its target and a mark ("ok" or "MISSED"). A
+benchmark, not a test: it asserts nothing. Timings are taken for the builds
+this machine's Wine can run (x86 under WoW64, through winerun, emulated where
+the kernel refuses 32-bit code: those timings are not comparable with native
+ones, and the x64 timings are the ones judged).
 
-    release_bench.py [--runs N]     (default 7)
+    release_bench.py [--runs N] [--arch x86|x64]    (default 7 runs, both builds)
 """
 
 import argparse
@@ -46,6 +50,15 @@ SAMPLE_INI = os.path.join(REPO, "res", "sample", "setup.ini")
 UNWIND_SECTIONS = {".eh_fram", ".eh_frame", ".pdata", ".xdata"}
 DATA_SECTIONS = {".data", ".bss", ".CRT", ".tls", ".ndata"}
 CONTRIBUTOR_ROWS = 15
+# The targets. Timings are ratios to the NSIS peer's figure in the same run.
+SILENT_SAMPLE_TARGET = 0.5
+SILENT_LARGE_TARGET = 0.3
+FIRST_WINDOW_TARGET = 1.0
+PEAK_MEMORY_TARGET = 1.0
+# Sizes of the product (x86): code, read-only and unwind data no more than the
+# NSIS x86 stub's; the whole file no more than that stub with the design's
+# 24-bit skin beside it.
+SIZE_TARGETS = {"x86": {"code, read-only and unwind data": 92_672, "whole file": 830_000}}
 
 
 # Files
@@ -128,13 +141,22 @@ def ratio(ours, peer):
     return f"{ours / peer:6.2f}" if peer else "     -"
 
 
+def mark(met):
+    return "ok" if met else "MISSED"
+
+
 def print_sizes(arch, setup, peer):
     ours, largest = parts(setup)
     theirs, their_largest = parts(peer)
     print(f"\nSize, {arch}: setup.exe beside the NSIS {nsis_peer.TARGETS[arch][0]} installer of the sample")
-    print(f"  {'bytes':50} {'setup.exe':>11} {'NSIS':>11}  ratio")
+    print(f"  {'bytes':50} {'setup.exe':>11} {'NSIS':>11}  ratio  target")
+    targets = SIZE_TARGETS.get(arch, {})
     for name in ours:
-        print(f"  {name:50} {ours[name]:>11,} {theirs[name]:>11,} {ratio(ours[name], theirs[name])}")
+        target = targets.get(name)
+        judged = f"  <= {target:,} {mark(ours[name] <= target)}" if target else ""
+        print(f"  {name:50} {ours[name]:>11,} {theirs[name]:>11,} {ratio(ours[name], theirs[name])}{judged}")
+    if not targets:
+        print("  (sizes are judged on the x86 build, the product)")
     describe = lambda resources: ", ".join(f"{r.type_name} {r.name} {r.size:,}" for r in resources)
     print(f"  largest resources of setup.exe: {describe(largest)}")
     print(f"  largest resources of the NSIS installer: {describe(their_largest)}")
@@ -171,13 +193,18 @@ def print_contributors(arch):
 # Timings
 
 def timed_run(session, argv, expected_exit_code=0):
+    """Seconds from the start to the end of the program, and its peak resident
+    memory in bytes (the Unix process Wine runs it in; under emulation, the
+    emulator's with it)."""
     start = time.perf_counter()
-    result = subprocess.run(["wine"] + argv, env=session.env, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL, timeout=600)
+    process = subprocess.Popen(["wine"] + argv, env=session.env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
     elapsed = time.perf_counter() - start
-    if result.returncode != expected_exit_code:
-        raise RuntimeError(f"{argv} ended with {result.returncode}")
-    return elapsed
+    process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode != expected_exit_code:
+        raise RuntimeError(f"{argv} ended with {process.returncode}")
+    return elapsed, usage.ru_maxrss * 1024
 
 
 def timed_first_window(session, program):
@@ -191,7 +218,7 @@ def timed_first_window(session, program):
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", pattern],
                                    env=session.env, capture_output=True, text=True).stdout.strip()
             if found:
-                return time.perf_counter() - start
+                return time.perf_counter() - start, None
             time.sleep(0.02)
         raise RuntimeError(f"{program} showed no window")
     finally:
@@ -201,19 +228,22 @@ def timed_first_window(session, program):
 
 
 def medians(arch, runs, measures):
-    """Median seconds of each measure(session), every run in a fresh prefix
-    copy. The measures take turns, so that a machine busier at one moment
-    than at another weighs on all of them alike. A run that fails is told and
-    left out; a measure whose runs all failed gives None."""
-    times = [[] for _ in measures]
+    """Median (seconds, peak bytes or None) of each measure(session), every
+    run in a fresh prefix copy. The measures take turns, so that a machine
+    busier at one moment than at another weighs on all of them alike. A run
+    that fails is told and left out; a measure whose runs all failed gives
+    (None, None)."""
+    found = [[] for _ in measures]
     for _ in range(runs):
         for index, measure in enumerate(measures):
             with WineSession(display=True, arch=arch) as session:
                 try:
-                    times[index].append(measure(session))
+                    found[index].append(measure(session))
                 except (RuntimeError, subprocess.SubprocessError) as failure:
                     print(f"  (a run left out: {failure})")
-    return [statistics.median(found) if found else None for found in times]
+    median = lambda values: statistics.median(values) if values and None not in values else None
+    return [(median([seconds for seconds, _ in results]), median([peak for _, peak in results]))
+            for results in found]
 
 
 def why_not_runnable(arch, do_nothing):
@@ -226,28 +256,34 @@ def why_not_runnable(arch, do_nothing):
     return None if code == DO_NOTHING_EXIT_CODE else f"a program that does nothing ended with {code}"
 
 
-def print_timings(arch, runs, floor_program, cases):
+def print_timings(arch, runs, floor_program, cases, note):
+    """cases: (label, setup.exe's measure, the peer's measure, target ratio);
+    every time above the floor, a whole run of the program that does
+    nothing. The peak memory is the first case's."""
     floor_run = lambda session: timed_run(session, [WineSession.windows_path(floor_program)],
                                           DO_NOTHING_EXIT_CODE)
-    measures = [floor_run] + [measure for _, ours, theirs in cases for measure in (ours, theirs)]
-    floor, *results = medians(arch, runs, measures)
-    print(f"\nTime, {arch}: seconds, median of {runs} runs each in a fresh prefix copy")
+    measures = [floor_run] + [measure for _, ours, theirs, _ in cases for measure in (ours, theirs)]
+    (floor, floor_peak), *results = medians(arch, runs, measures)
+    print(f"\nTime, {arch}: seconds, median of {runs} runs each in a fresh prefix copy{note}")
     if floor is None:
         print("  not measured: the program that does nothing did not run")
         return
-    print(f"  floor: Wine starting a program that does nothing: {floor:.3f}")
-    print(f"  {'':60} {'setup.exe':>10} {'NSIS':>10}  ratio")
-    for index, (label, _, _) in enumerate(cases):
-        ours_time, their_time = results[2 * index], results[2 * index + 1]
+    print(f"  floor: Wine starting a program that does nothing: {floor:.3f} "
+          f"(peak memory {floor_peak / 1e6:.1f} MB)")
+    print(f"  {'':60} {'setup.exe':>10} {'NSIS':>10}  ratio  target")
+    for index, (label, _, _, target) in enumerate(cases):
+        (ours_time, _), (their_time, _) = results[2 * index], results[2 * index + 1]
         if ours_time is None or their_time is None:
             print(f"  {label:60} not measured")
             continue
-        # The floor is a whole run, start to end; a first window comes before
-        # any end, so that time is shown from the start.
-        if label.startswith("silent install"):
-            ours_time -= floor
-            their_time -= floor
-        print(f"  {label:60} {ours_time:>10.3f} {their_time:>10.3f} {ratio(ours_time, their_time)}")
+        ours_time, their_time = ours_time - floor, their_time - floor
+        print(f"  {label:60} {ours_time:>10.3f} {their_time:>10.3f} {ratio(ours_time, their_time)}"
+              f"  <= {target} {mark(ours_time <= target * their_time)}")
+    (_, ours_peak), (_, their_peak) = results[0], results[1]
+    if ours_peak and their_peak:
+        print(f"  {'peak memory of the silent install, sample payload (MB)':60} {ours_peak / 1e6:>10.1f} "
+              f"{their_peak / 1e6:>10.1f} {ratio(ours_peak, their_peak)}  <= {PEAK_MEMORY_TARGET} "
+              f"{mark(ours_peak <= PEAK_MEMORY_TARGET * their_peak)}")
 
 
 def silent(setup):
@@ -266,11 +302,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--runs", type=int, default=7, help="runs per figure (default 7)")
+    parser.add_argument("--arch", choices=ARCHES, action="append", help="only this build (repeatable)")
     options = parser.parse_args()
+    arches = options.arch or ARCHES
 
     os.makedirs(BENCH, exist_ok=True)
     dists, peers, floors = {}, {}, {}
-    for arch in ARCHES:
+    for arch in arches:
         subprocess.run(["cmake", "--build", build_dir(arch), "--target", "do_nothing"], check=True,
                        stdout=subprocess.DEVNULL)
         floors[arch] = os.path.join(build_dir(arch), "do_nothing.exe")
@@ -280,13 +318,16 @@ def main():
         print_sizes(arch, os.path.join(dists[arch]["sample"], "setup.exe"), peers[arch]["sample"])
         print_contributors(arch)
 
-    for arch in ARCHES:
+    for arch in arches:
         reason = why_not_runnable(arch, floors[arch])
         if reason:
             print(f"\nTime, {arch}: not measured, Wine here cannot run {arch} programs: {reason}")
             continue
+        note = ""
         if arch == "x86":
             print(f"\nTime, x86: {wine32.how_it_runs()}")
+            if wine32.needs_emulator():
+                note = " (emulated: not comparable with native timings; the x64 ones are judged)"
         large = make_dist(arch, large_payload(arch), os.path.join(BENCH, arch, f"dist-x{LARGE_FACTOR}"))
         dists[arch]["large"] = large
         peers[arch]["large"] = nsis_peer.build(large, os.path.join(BENCH, arch, f"peer-x{LARGE_FACTOR}.exe"),
@@ -296,11 +337,12 @@ def main():
         setup = {kind: os.path.join(dist, "setup.exe") for kind, dist in dists[arch].items()}
         print_timings(arch, options.runs, floors[arch], [
             (f"silent install, sample payload ({sample_size / 1e6:.1f} MB), above the floor",
-             silent(setup["sample"]), nsis_silent(peers[arch]["sample"])),
+             silent(setup["sample"]), nsis_silent(peers[arch]["sample"]), SILENT_SAMPLE_TARGET),
             (f"silent install, x{LARGE_FACTOR} payload ({large_size / 1e6:.0f} MB), above the floor",
-             silent(setup["large"]), nsis_silent(peers[arch]["large"])),
-            ("start to the first window, from the start", first_window(setup["sample"]), first_window(peers[arch]["sample"])),
-        ])
+             silent(setup["large"]), nsis_silent(peers[arch]["large"]), SILENT_LARGE_TARGET),
+            ("start to the first window, above the floor", first_window(setup["sample"]),
+             first_window(peers[arch]["sample"]), FIRST_WINDOW_TARGET),
+        ], note)
 
 
 if __name__ == "__main__":
