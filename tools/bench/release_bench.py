@@ -192,19 +192,65 @@ def print_contributors(arch):
 
 # Timings
 
+def process_of(prefix, program):
+    """The pid of the running process of the Wine prefix whose command line
+    starts with the program's name, or None."""
+    name = ntpath.basename(program).lower()
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as file:
+                first = file.read().split(b"\0")[0].decode(errors="replace").split(" ")[0]
+            if ntpath.basename(first).lower() != name:
+                continue
+            with open(f"/proc/{pid}/environ", "rb") as file:
+                if b"WINEPREFIX=" + prefix.encode() + b"\0" in file.read():
+                    return pid
+        except OSError:
+            continue  # ended meanwhile
+    return None
+
+
+def high_water_mark(pid):
+    """VmHWM of the process in bytes; None once it has ended."""
+    try:
+        with open(f"/proc/{pid}/status") as file:
+            return next(int(line.split()[1]) * 1024 for line in file if line.startswith("VmHWM:"))
+    except (OSError, StopIteration):
+        return None
+
+
 def timed_run(session, argv, expected_exit_code=0):
-    """Seconds from the start to the end of the program, and its peak resident
-    memory in bytes (the Unix process Wine runs it in; under emulation, the
-    emulator's with it)."""
+    """Seconds from the start to the end of the program."""
     start = time.perf_counter()
+    result = subprocess.run(["wine"] + argv, env=session.env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, timeout=600)
+    elapsed = time.perf_counter() - start
+    if result.returncode != expected_exit_code:
+        raise RuntimeError(f"{argv} ended with {result.returncode}")
+    return elapsed
+
+
+def peak_run(session, argv):
+    """The peak resident memory in bytes of the program's own process (not
+    Wine's helpers' nor its children's; under emulation, the emulator's with
+    it): the Unix process's high-water mark, which Wine reports as the Windows
+    process's peak working set, read until it ends. Runs apart from the timed
+    ones, whose times the reading would weigh on."""
     process = subprocess.Popen(["wine"] + argv, env=session.env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(process.pid, 0)
-    elapsed = time.perf_counter() - start
-    process.returncode = os.waitstatus_to_exitcode(status)
-    if process.returncode != expected_exit_code:
-        raise RuntimeError(f"{argv} ended with {process.returncode}")
-    return elapsed, usage.ru_maxrss * 1024
+    pid = peak = None
+    try:
+        while process.poll() is None:
+            pid = pid or process_of(session.env["WINEPREFIX"], argv[0])
+            mark = high_water_mark(pid) if pid else None
+            if mark:
+                peak = max(peak or 0, mark)
+            time.sleep(0.01)
+    finally:
+        process.wait(timeout=600)
+    if process.returncode != 0 or peak is None:
+        raise RuntimeError(f"{argv} ended with {process.returncode}; peak {peak}")
+    return peak
 
 
 def timed_first_window(session, program):
@@ -218,7 +264,7 @@ def timed_first_window(session, program):
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", pattern],
                                    env=session.env, capture_output=True, text=True).stdout.strip()
             if found:
-                return time.perf_counter() - start, None
+                return time.perf_counter() - start
             time.sleep(0.02)
         raise RuntimeError(f"{program} showed no window")
     finally:
@@ -228,11 +274,10 @@ def timed_first_window(session, program):
 
 
 def medians(arch, runs, measures):
-    """Median (seconds, peak bytes or None) of each measure(session), every
-    run in a fresh prefix copy. The measures take turns, so that a machine
-    busier at one moment than at another weighs on all of them alike. A run
-    that fails is told and left out; a measure whose runs all failed gives
-    (None, None)."""
+    """Median of each measure(session), every run in a fresh prefix copy. The
+    measures take turns, so that a machine busier at one moment than at
+    another weighs on all of them alike. A run that fails is told and left
+    out; a measure whose runs all failed gives None."""
     found = [[] for _ in measures]
     for _ in range(runs):
         for index, measure in enumerate(measures):
@@ -241,9 +286,7 @@ def medians(arch, runs, measures):
                     found[index].append(measure(session))
                 except (RuntimeError, subprocess.SubprocessError) as failure:
                     print(f"  (a run left out: {failure})")
-    median = lambda values: statistics.median(values) if values and None not in values else None
-    return [(median([seconds for seconds, _ in results]), median([peak for _, peak in results]))
-            for results in found]
+    return [statistics.median(values) if values else None for values in found]
 
 
 def why_not_runnable(arch, do_nothing):
@@ -256,38 +299,39 @@ def why_not_runnable(arch, do_nothing):
     return None if code == DO_NOTHING_EXIT_CODE else f"a program that does nothing ended with {code}"
 
 
-def print_timings(arch, runs, floor_program, cases, note):
-    """cases: (label, setup.exe's measure, the peer's measure, target ratio);
-    every time above the floor, a whole run of the program that does
-    nothing. The peak memory is the first case's."""
+def print_timings(arch, runs, floor_program, cases, peaks, note):
+    """cases: (label, setup.exe's measure, the peer's measure, target ratio),
+    every time above the floor, a whole run of the program that does nothing;
+    peaks: (label, setup.exe's measure, the peer's measure) of peak memory."""
     floor_run = lambda session: timed_run(session, [WineSession.windows_path(floor_program)],
                                           DO_NOTHING_EXIT_CODE)
-    measures = [floor_run] + [measure for _, ours, theirs, _ in cases for measure in (ours, theirs)]
-    (floor, floor_peak), *results = medians(arch, runs, measures)
+    measures = [floor_run] + [measure for _, ours, theirs, *_ in cases + peaks for measure in (ours, theirs)]
+    floor, *results = medians(arch, runs, measures)
     print(f"\nTime, {arch}: seconds, median of {runs} runs each in a fresh prefix copy{note}")
     if floor is None:
         print("  not measured: the program that does nothing did not run")
         return
-    print(f"  floor: Wine starting a program that does nothing: {floor:.3f} "
-          f"(peak memory {floor_peak / 1e6:.1f} MB)")
+    print(f"  floor: Wine starting a program that does nothing: {floor:.3f}")
     print(f"  {'':60} {'setup.exe':>10} {'NSIS':>10}  ratio  target")
-    for index, (label, _, _, target) in enumerate(cases):
-        (ours_time, _), (their_time, _) = results[2 * index], results[2 * index + 1]
-        if ours_time is None or their_time is None:
+    for index, (label, *_, target) in enumerate(cases + [case + (PEAK_MEMORY_TARGET,) for case in peaks]):
+        ours, theirs = results[2 * index], results[2 * index + 1]
+        if ours is None or theirs is None:
             print(f"  {label:60} not measured")
             continue
-        ours_time, their_time = ours_time - floor, their_time - floor
-        print(f"  {label:60} {ours_time:>10.3f} {their_time:>10.3f} {ratio(ours_time, their_time)}"
-              f"  <= {target} {mark(ours_time <= target * their_time)}")
-    (_, ours_peak), (_, their_peak) = results[0], results[1]
-    if ours_peak and their_peak:
-        print(f"  {'peak memory of the silent install, sample payload (MB)':60} {ours_peak / 1e6:>10.1f} "
-              f"{their_peak / 1e6:>10.1f} {ratio(ours_peak, their_peak)}  <= {PEAK_MEMORY_TARGET} "
-              f"{mark(ours_peak <= PEAK_MEMORY_TARGET * their_peak)}")
+        if index < len(cases):
+            ours, theirs = ours - floor, theirs - floor
+            shown = f"{ours:>10.3f} {theirs:>10.3f}"
+        else:
+            shown = f"{ours / 1e6:>10.1f} {theirs / 1e6:>10.1f}"
+        print(f"  {label:60} {shown} {ratio(ours, theirs)}  <= {target} {mark(ours <= target * theirs)}")
 
 
 def silent(setup):
     return lambda session: timed_run(session, [WineSession.windows_path(setup), "s"])
+
+
+def silent_peak(setup, word):
+    return lambda session: peak_run(session, [WineSession.windows_path(setup), word])
 
 
 def nsis_silent(peer):
@@ -342,6 +386,9 @@ def main():
              silent(setup["large"]), nsis_silent(peers[arch]["large"]), SILENT_LARGE_TARGET),
             ("start to the first window, above the floor", first_window(setup["sample"]),
              first_window(peers[arch]["sample"]), FIRST_WINDOW_TARGET),
+        ], [
+            ("peak memory of the silent install, sample payload (MB)", silent_peak(setup["sample"], "s"),
+             silent_peak(peers[arch]["sample"], "/S")),
         ], note)
 
 
