@@ -193,14 +193,15 @@ def print_contributors(arch):
 # Timings
 
 def process_of(prefix, program):
-    """The pid of the running process of the Wine prefix whose command line
-    starts with the program's name, or None."""
+    """The pid of a running process of the Wine prefix that runs the program,
+    or None: its command line starts with the program's name (under the
+    emulator, after the emulator's and Wine's loader's)."""
     name = ntpath.basename(program).lower()
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
             with open(f"/proc/{pid}/cmdline", "rb") as file:
-                first = file.read().split(b"\0")[0].decode(errors="replace").split(" ")[0]
-            if ntpath.basename(first).lower() != name:
+                words = [word.decode(errors="replace").split(" ")[0] for word in file.read().split(b"\0")[:5]]
+            if name not in (ntpath.basename(word).lower() for word in words):
                 continue
             with open(f"/proc/{pid}/environ", "rb") as file:
                 if b"WINEPREFIX=" + prefix.encode() + b"\0" in file.read():
