@@ -201,7 +201,9 @@ def process_of(prefix, program):
         try:
             with open(f"/proc/{pid}/cmdline", "rb") as file:
                 words = [word.decode(errors="replace").split(" ")[0] for word in file.read().split(b"\0")[:5]]
-            if name not in (ntpath.basename(word).lower() for word in words):
+            names = [ntpath.basename(word).lower() for word in words]
+            # Wine's start.exe only launches the program ("start.exe /exec ...").
+            if name not in names or names[0] == "start.exe":
                 continue
             with open(f"/proc/{pid}/environ", "rb") as file:
                 if b"WINEPREFIX=" + prefix.encode() + b"\0" in file.read():
