@@ -16,7 +16,7 @@ function(add_setup_layer name folder)
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
-add_setup_layer(setup_win win comctl32 shell32 ole32 uuid advapi32 gdi32 user32 kernel32)
+add_setup_layer(setup_win win uuid advapi32 gdi32 user32 kernel32)
 add_setup_layer(setup_core core setup_win)
 add_setup_layer(setup_controls controls setup_win)
 add_setup_layer(setup_engine engine setup_core)

@@ -244,7 +244,7 @@ void CBmpBtnCtrl::OnMouseMove()
     track.hwndTrack = m_hWnd;
     track.dwHoverTime = 1;
     // Unarmed tracking is tried again on the next move.
-    m_bTracking = ::_TrackMouseEvent(&track);
+    m_bTracking = ::TrackMouseEvent(&track);
 }
 
 bool CBmpBtnCtrl::OnSetCursor(HWND cursorWindow)

@@ -1,10 +1,9 @@
 #include "controls/SkinLabel.h"
 
-#include <shellapi.h>
-
 #include <cwchar>
 
 #include "win/PointFont.h"
+#include "win/ShellFunctions.h"
 
 namespace {
 
@@ -304,7 +303,7 @@ void CSkinLabel::OnLButtonDown()
 void CSkinLabel::OpenLink(const wchar_t* verb, const wchar_t* target)
 {
     // A link that cannot be opened shows nothing: the click simply does nothing.
-    ::ShellExecuteW(nullptr, verb, target, nullptr, nullptr, SW_SHOWNORMAL);
+    win::ShellExecuteW(verb, target, SW_SHOWNORMAL);
 }
 
 bool CSkinLabel::OnSetCursor()

@@ -10,6 +10,8 @@
 #include "core/PathIdentity.h"
 #include "core/PathText.h"
 #include "win/ComApartment.h"
+#include "win/ComFunctions.h"
+#include "win/ShellFunctions.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ public:
     // file may be touched then.
     bool Prepare(const wchar_t* targetPath)
     {
-        if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+        if (FAILED(win::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                       reinterpret_cast<void**>(&m_link))))
             return false;
         if (FAILED(m_link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&m_file))))
@@ -47,7 +49,7 @@ public:
     bool ReadTarget(const wchar_t* linkPath, wchar_t (&target)[MAX_PATH])
     {
         target[0] = L'\0';
-        if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+        if (FAILED(win::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                       reinterpret_cast<void**>(&m_link))))
             return false;
         if (FAILED(m_link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&m_file))))
@@ -58,8 +60,8 @@ public:
         // text may be kept in the ANSI code page only, which loses the others.
         PIDLIST_ABSOLUTE items = nullptr;
         if (m_link->GetIDList(&items) == S_OK && items != nullptr) {
-            const bool named = ::SHGetPathFromIDListW(items, target) != FALSE && target[0] != L'\0';
-            ::CoTaskMemFree(items);
+            const bool named = win::SHGetPathFromIDListW(items, target) != FALSE && target[0] != L'\0';
+            win::CoTaskMemFree(items);
             if (named)
                 return true;
         }
@@ -76,7 +78,7 @@ private:
 bool SpecialFolder(int csidl, wchar_t (&folder)[MAX_PATH])
 {
     folder[0] = L'\0';
-    return ::SHGetSpecialFolderPathW(nullptr, folder, csidl, FALSE) != FALSE;
+    return win::SHGetSpecialFolderPathW(nullptr, folder, csidl, FALSE) != FALSE;
 }
 
 }  // namespace

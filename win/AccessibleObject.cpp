@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include "win/ComFunctions.h"
+#include "win/SystemLibrary.h"
+
 namespace win {
 
 namespace {
@@ -13,12 +16,6 @@ namespace {
 using CreateStdAccessibleObjectFunction = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
 using LresultFromObjectFunction = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
 using SysAllocStringFunction = BSTR(WINAPI*)(const OLECHAR*);
-
-template <typename Function>
-Function LibraryFunction(HMODULE library, const char* name)
-{
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(library, name)));
-}
 
 bool IsSelf(const VARIANT& child)
 {
@@ -114,7 +111,6 @@ public:
             return m_standard->get_accRole(child, role);
         if (role == nullptr)
             return E_POINTER;
-        ::VariantInit(role);
         role->vt = VT_I4;
         role->lVal = m_facts.role;
         return S_OK;
@@ -244,7 +240,7 @@ private:
 AccessibleServer::~AccessibleServer()
 {
     if (m_bComStarted)
-        ::CoUninitialize();
+        win::CoUninitialize();
 }
 
 bool AccessibleServer::Load()
@@ -254,7 +250,7 @@ bool AccessibleServer::Load()
     m_bTried = true;
     // The objects are handed over marshalled, which needs COM on this thread;
     // a thread that runs COM already keeps its own and is not ended here.
-    m_bComStarted = SUCCEEDED(::CoInitialize(nullptr));
+    m_bComStarted = SUCCEEDED(win::CoInitialize(nullptr));
     m_oleacc.Reset(::LoadLibraryW(L"oleacc.dll"));
     return !m_oleacc.IsNull();
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include <objbase.h>
+#include "win/ComFunctions.h"
 
 namespace win {
 
@@ -10,11 +10,11 @@ namespace win {
 // CoUninitialize.
 class ComApartment {
 public:
-    ComApartment() : m_initialized(SUCCEEDED(::CoInitialize(nullptr))) {}
+    ComApartment() : m_initialized(SUCCEEDED(win::CoInitialize(nullptr))) {}
     ~ComApartment()
     {
         if (m_initialized)
-            ::CoUninitialize();
+            win::CoUninitialize();
     }
     ComApartment(const ComApartment&) = delete;
     ComApartment& operator=(const ComApartment&) = delete;

@@ -1,5 +1,7 @@
 #include "win/Dialog.h"
 
+#include "win/CommonControls.h"
+
 namespace win {
 
 namespace {
@@ -44,6 +46,10 @@ INT_PTR Dialog::DoModal()
 {
     m_bEnded = false;
     m_nResult = -1;
+    // The template may hold common controls (the progress bar), whose classes
+    // the library registers as it loads; a run without a window never loads it.
+    if (!LoadCommonControls())
+        return -1;
     HWND hWnd = ::CreateDialogParamW(m_hResources, MAKEINTRESOURCEW(m_templateId),
                                      m_hParent, &Dialog::DialogProc, reinterpret_cast<LPARAM>(this));
     if (hWnd == nullptr)

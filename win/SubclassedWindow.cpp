@@ -1,6 +1,6 @@
 #include "win/SubclassedWindow.h"
 
-#include <commctrl.h>
+#include "win/CommonControls.h"
 
 namespace win {
 
@@ -20,11 +20,11 @@ BOOL SubclassedWindow::SubclassWindow(HWND hWnd)
 {
     if (m_hWnd != nullptr || hWnd == nullptr)
         return FALSE;
-    if (!::SetWindowSubclass(hWnd, &SubclassedWindow::SubclassProc, kSubclassId,
+    if (!win::SetWindowSubclass(hWnd, &SubclassedWindow::SubclassProc, kSubclassId,
                              reinterpret_cast<DWORD_PTR>(this)))
         return FALSE;
     if (!::SetPropW(hWnd, kObjectProperty, this)) {
-        ::RemoveWindowSubclass(hWnd, &SubclassedWindow::SubclassProc, kSubclassId);
+        win::RemoveWindowSubclass(hWnd, &SubclassedWindow::SubclassProc, kSubclassId);
         return FALSE;
     }
     m_hWnd = hWnd;
@@ -36,7 +36,7 @@ HWND SubclassedWindow::UnsubclassWindow()
 {
     HWND hWnd = m_hWnd;
     if (hWnd != nullptr && ::IsWindow(hWnd)) {
-        ::RemoveWindowSubclass(hWnd, &SubclassedWindow::SubclassProc, kSubclassId);
+        win::RemoveWindowSubclass(hWnd, &SubclassedWindow::SubclassProc, kSubclassId);
         ::RemovePropW(hWnd, kObjectProperty);
     }
     m_hWnd = nullptr;
@@ -71,7 +71,7 @@ bool SubclassedWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam,
 
 LRESULT SubclassedWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) const
 {
-    return ::DefSubclassProc(m_hWnd, message, wParam, lParam);
+    return win::DefSubclassProc(m_hWnd, message, wParam, lParam);
 }
 
 LRESULT CALLBACK SubclassedWindow::SubclassProc(HWND hWnd, UINT message, WPARAM wParam,
@@ -81,7 +81,7 @@ LRESULT CALLBACK SubclassedWindow::SubclassProc(HWND hWnd, UINT message, WPARAM 
     LRESULT result = 0;
     const bool handled = self->HandleMessage(message, wParam, lParam, result);
     if (!handled)
-        result = ::DefSubclassProc(hWnd, message, wParam, lParam);
+        result = win::DefSubclassProc(hWnd, message, wParam, lParam);
     if (message == WM_NCDESTROY)
         self->UnsubclassWindow();
     return result;

@@ -15,16 +15,27 @@ import layout as L  # noqa: E402
 
 
 def read_bmp(name):
-    """(width, height, bits, pixels[y][x] as (r, g, b)) of a 24-bit BMP."""
+    """(width, height, bits, pixels[y][x] as (r, g, b)) of a BMP of 24-bit
+    colour or of a palette (1, 4 or 8 bits, the table as long as biClrUsed)."""
     with open(os.path.join(ART_DIR, name), "rb") as f:
         data = f.read()
     offset = struct.unpack_from("<I", data, 10)[0]
     width, height, _planes, bits = struct.unpack_from("<iiHH", data, 18)
-    stride = (width * 3 + 3) // 4 * 4
+    used = struct.unpack_from("<I", data, 46)[0] or (1 << bits if bits <= 8 else 0)
+    palette = [tuple(reversed(data[54 + 4 * i:54 + 4 * i + 3])) for i in range(used)]
+    stride = (width * bits + 31) // 32 * 4
+
+    def pixel(row_start, x):
+        if bits == 24:
+            return tuple(reversed(data[row_start + 3 * x:row_start + 3 * x + 3]))
+        per_byte = 8 // bits
+        shift = 8 - bits * (x % per_byte + 1)
+        return palette[(data[row_start + x // per_byte] >> shift) & ((1 << bits) - 1)]
+
     rows = []
     for y in range(height):
         row_start = offset + (height - 1 - y) * stride
-        rows.append([tuple(reversed(data[row_start + 3 * x:row_start + 3 * x + 3])) for x in range(width)])
+        rows.append([pixel(row_start, x) for x in range(width)])
     return width, height, bits, rows
 
 
@@ -88,8 +99,9 @@ class FacesTest(unittest.TestCase):
                            ("close_hover.bmp", (20, 17)), ("close_disabled.bmp", (20, 17)),
                            ("check_clear.bmp", (21, 24)), ("check_ticked.bmp", (21, 24))):
             with self.subTest(name=name):
+                # A palette of the face's own colours: a third of the 24-bit size.
                 width, height, bits, _ = read_bmp(name)
-                self.assertEqual((width, height, bits), size + (24,))
+                self.assertEqual((width, height, bits), size + (8,))
 
     def test_faces_blend_with_the_skin_where_the_wizard_puts_them(self):
         _w, _h, _b, skin = read_bmp("skin.bmp")

@@ -9,14 +9,18 @@ every figure reads as a ratio to that peer:
   into its code, read-only and unwind data (from the release build's link
   map, build/<arch>/setup.map);
 - the silent install of the sample distribution and of one whose payload is a
-  hundred times larger, above the time Wine takes to start a program that does
-  nothing the same way, and the time from the start to the first window; each
-  the median over several runs in a fresh copy of a Wine prefix.
+  hundred times larger, and the time from the start to the first window, each
+  above the time Wine takes to start a program that does nothing the same
+  way; the peak memory of the silent install of the sample; each the median
+  over several runs in a fresh copy of a Wine prefix.
 
-A benchmark, not a test: it prints and asserts nothing. Timings are taken for
-the builds this machine's Wine can run (x86 under WoW64, through winerun).
+Every figure is printed with its target and a mark ("ok" or "MISSED"). A
+benchmark, not a test: it asserts nothing. Timings are taken for the builds
+this machine's Wine can run (x86 under WoW64, through winerun, emulated where
+the kernel refuses 32-bit code: those timings are not comparable with native
+ones, and the x64 timings are the ones judged).
 
-    release_bench.py [--runs N]     (default 7)
+    release_bench.py [--runs N] [--arch x86|x64]    (default 7 runs, both builds)
 """
 
 import argparse
@@ -46,6 +50,15 @@ SAMPLE_INI = os.path.join(REPO, "res", "sample", "setup.ini")
 UNWIND_SECTIONS = {".eh_fram", ".eh_frame", ".pdata", ".xdata"}
 DATA_SECTIONS = {".data", ".bss", ".CRT", ".tls", ".ndata"}
 CONTRIBUTOR_ROWS = 15
+# The targets. Timings are ratios to the NSIS peer's figure in the same run.
+SILENT_SAMPLE_TARGET = 0.5
+SILENT_LARGE_TARGET = 0.3
+FIRST_WINDOW_TARGET = 1.0
+PEAK_MEMORY_TARGET = 1.0
+# Sizes of the product (x86): code, read-only and unwind data no more than the
+# NSIS x86 stub's; the whole file no more than that stub with the design's
+# 24-bit skin beside it.
+SIZE_TARGETS = {"x86": {"code, read-only and unwind data": 92_672, "whole file": 830_000}}
 
 
 # Files
@@ -128,13 +141,22 @@ def ratio(ours, peer):
     return f"{ours / peer:6.2f}" if peer else "     -"
 
 
+def mark(met):
+    return "ok" if met else "MISSED"
+
+
 def print_sizes(arch, setup, peer):
     ours, largest = parts(setup)
     theirs, their_largest = parts(peer)
     print(f"\nSize, {arch}: setup.exe beside the NSIS {nsis_peer.TARGETS[arch][0]} installer of the sample")
-    print(f"  {'bytes':50} {'setup.exe':>11} {'NSIS':>11}  ratio")
+    print(f"  {'bytes':50} {'setup.exe':>11} {'NSIS':>11}  ratio  target")
+    targets = SIZE_TARGETS.get(arch, {})
     for name in ours:
-        print(f"  {name:50} {ours[name]:>11,} {theirs[name]:>11,} {ratio(ours[name], theirs[name])}")
+        target = targets.get(name)
+        judged = f"  <= {target:,} {mark(ours[name] <= target)}" if target else ""
+        print(f"  {name:50} {ours[name]:>11,} {theirs[name]:>11,} {ratio(ours[name], theirs[name])}{judged}")
+    if not targets:
+        print("  (sizes are judged on the x86 build, the product)")
     describe = lambda resources: ", ".join(f"{r.type_name} {r.name} {r.size:,}" for r in resources)
     print(f"  largest resources of setup.exe: {describe(largest)}")
     print(f"  largest resources of the NSIS installer: {describe(their_largest)}")
@@ -170,7 +192,38 @@ def print_contributors(arch):
 
 # Timings
 
+def process_of(prefix, program):
+    """The pid of a running process of the Wine prefix that runs the program,
+    or None: its command line starts with the program's name (under the
+    emulator, after the emulator's and Wine's loader's)."""
+    name = ntpath.basename(program).lower()
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as file:
+                words = [word.decode(errors="replace").split(" ")[0] for word in file.read().split(b"\0")[:5]]
+            names = [ntpath.basename(word).lower() for word in words]
+            # Wine's start.exe only launches the program ("start.exe /exec ...").
+            if name not in names or names[0] == "start.exe":
+                continue
+            with open(f"/proc/{pid}/environ", "rb") as file:
+                if b"WINEPREFIX=" + prefix.encode() + b"\0" in file.read():
+                    return pid
+        except OSError:
+            continue  # ended meanwhile
+    return None
+
+
+def high_water_mark(pid):
+    """VmHWM of the process in bytes; None once it has ended."""
+    try:
+        with open(f"/proc/{pid}/status") as file:
+            return next(int(line.split()[1]) * 1024 for line in file if line.startswith("VmHWM:"))
+    except (OSError, StopIteration):
+        return None
+
+
 def timed_run(session, argv, expected_exit_code=0):
+    """Seconds from the start to the end of the program."""
     start = time.perf_counter()
     result = subprocess.run(["wine"] + argv, env=session.env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL, timeout=600)
@@ -178,6 +231,29 @@ def timed_run(session, argv, expected_exit_code=0):
     if result.returncode != expected_exit_code:
         raise RuntimeError(f"{argv} ended with {result.returncode}")
     return elapsed
+
+
+def peak_run(session, argv):
+    """The peak resident memory in bytes of the program's own process (not
+    Wine's helpers' nor its children's; under emulation, the emulator's with
+    it): the Unix process's high-water mark, which Wine reports as the Windows
+    process's peak working set, read until it ends. Runs apart from the timed
+    ones, whose times the reading would weigh on."""
+    process = subprocess.Popen(["wine"] + argv, env=session.env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    pid = peak = None
+    try:
+        while process.poll() is None:
+            pid = pid or process_of(session.env["WINEPREFIX"], argv[0])
+            mark = high_water_mark(pid) if pid else None
+            if mark:
+                peak = max(peak or 0, mark)
+            time.sleep(0.01)
+    finally:
+        process.wait(timeout=600)
+    if process.returncode != 0 or peak is None:
+        raise RuntimeError(f"{argv} ended with {process.returncode}; peak {peak}")
+    return peak
 
 
 def timed_first_window(session, program):
@@ -201,19 +277,19 @@ def timed_first_window(session, program):
 
 
 def medians(arch, runs, measures):
-    """Median seconds of each measure(session), every run in a fresh prefix
-    copy. The measures take turns, so that a machine busier at one moment
-    than at another weighs on all of them alike. A run that fails is told and
-    left out; a measure whose runs all failed gives None."""
-    times = [[] for _ in measures]
+    """Median of each measure(session), every run in a fresh prefix copy. The
+    measures take turns, so that a machine busier at one moment than at
+    another weighs on all of them alike. A run that fails is told and left
+    out; a measure whose runs all failed gives None."""
+    found = [[] for _ in measures]
     for _ in range(runs):
         for index, measure in enumerate(measures):
             with WineSession(display=True, arch=arch) as session:
                 try:
-                    times[index].append(measure(session))
+                    found[index].append(measure(session))
                 except (RuntimeError, subprocess.SubprocessError) as failure:
                     print(f"  (a run left out: {failure})")
-    return [statistics.median(found) if found else None for found in times]
+    return [statistics.median(values) if values else None for values in found]
 
 
 def why_not_runnable(arch, do_nothing):
@@ -226,32 +302,39 @@ def why_not_runnable(arch, do_nothing):
     return None if code == DO_NOTHING_EXIT_CODE else f"a program that does nothing ended with {code}"
 
 
-def print_timings(arch, runs, floor_program, cases):
+def print_timings(arch, runs, floor_program, cases, peaks, note):
+    """cases: (label, setup.exe's measure, the peer's measure, target ratio),
+    every time above the floor, a whole run of the program that does nothing;
+    peaks: (label, setup.exe's measure, the peer's measure) of peak memory."""
     floor_run = lambda session: timed_run(session, [WineSession.windows_path(floor_program)],
                                           DO_NOTHING_EXIT_CODE)
-    measures = [floor_run] + [measure for _, ours, theirs in cases for measure in (ours, theirs)]
+    measures = [floor_run] + [measure for _, ours, theirs, *_ in cases + peaks for measure in (ours, theirs)]
     floor, *results = medians(arch, runs, measures)
-    print(f"\nTime, {arch}: seconds, median of {runs} runs each in a fresh prefix copy")
+    print(f"\nTime, {arch}: seconds, median of {runs} runs each in a fresh prefix copy{note}")
     if floor is None:
         print("  not measured: the program that does nothing did not run")
         return
     print(f"  floor: Wine starting a program that does nothing: {floor:.3f}")
-    print(f"  {'':60} {'setup.exe':>10} {'NSIS':>10}  ratio")
-    for index, (label, _, _) in enumerate(cases):
-        ours_time, their_time = results[2 * index], results[2 * index + 1]
-        if ours_time is None or their_time is None:
+    print(f"  {'':60} {'setup.exe':>10} {'NSIS':>10}  ratio  target")
+    for index, (label, *_, target) in enumerate(cases + [case + (PEAK_MEMORY_TARGET,) for case in peaks]):
+        ours, theirs = results[2 * index], results[2 * index + 1]
+        if ours is None or theirs is None:
             print(f"  {label:60} not measured")
             continue
-        # The floor is a whole run, start to end; a first window comes before
-        # any end, so that time is shown from the start.
-        if label.startswith("silent install"):
-            ours_time -= floor
-            their_time -= floor
-        print(f"  {label:60} {ours_time:>10.3f} {their_time:>10.3f} {ratio(ours_time, their_time)}")
+        if index < len(cases):
+            ours, theirs = ours - floor, theirs - floor
+            shown = f"{ours:>10.3f} {theirs:>10.3f}"
+        else:
+            shown = f"{ours / 1e6:>10.1f} {theirs / 1e6:>10.1f}"
+        print(f"  {label:60} {shown} {ratio(ours, theirs)}  <= {target} {mark(ours <= target * theirs)}")
 
 
 def silent(setup):
     return lambda session: timed_run(session, [WineSession.windows_path(setup), "s"])
+
+
+def silent_peak(setup, word):
+    return lambda session: peak_run(session, [WineSession.windows_path(setup), word])
 
 
 def nsis_silent(peer):
@@ -266,11 +349,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--runs", type=int, default=7, help="runs per figure (default 7)")
+    parser.add_argument("--arch", choices=ARCHES, action="append", help="only this build (repeatable)")
     options = parser.parse_args()
+    arches = options.arch or ARCHES
 
     os.makedirs(BENCH, exist_ok=True)
     dists, peers, floors = {}, {}, {}
-    for arch in ARCHES:
+    for arch in arches:
         subprocess.run(["cmake", "--build", build_dir(arch), "--target", "do_nothing"], check=True,
                        stdout=subprocess.DEVNULL)
         floors[arch] = os.path.join(build_dir(arch), "do_nothing.exe")
@@ -280,13 +365,16 @@ def main():
         print_sizes(arch, os.path.join(dists[arch]["sample"], "setup.exe"), peers[arch]["sample"])
         print_contributors(arch)
 
-    for arch in ARCHES:
+    for arch in arches:
         reason = why_not_runnable(arch, floors[arch])
         if reason:
             print(f"\nTime, {arch}: not measured, Wine here cannot run {arch} programs: {reason}")
             continue
+        note = ""
         if arch == "x86":
             print(f"\nTime, x86: {wine32.how_it_runs()}")
+            if wine32.needs_emulator():
+                note = " (emulated: not comparable with native timings; the x64 ones are judged)"
         large = make_dist(arch, large_payload(arch), os.path.join(BENCH, arch, f"dist-x{LARGE_FACTOR}"))
         dists[arch]["large"] = large
         peers[arch]["large"] = nsis_peer.build(large, os.path.join(BENCH, arch, f"peer-x{LARGE_FACTOR}.exe"),
@@ -296,11 +384,15 @@ def main():
         setup = {kind: os.path.join(dist, "setup.exe") for kind, dist in dists[arch].items()}
         print_timings(arch, options.runs, floors[arch], [
             (f"silent install, sample payload ({sample_size / 1e6:.1f} MB), above the floor",
-             silent(setup["sample"]), nsis_silent(peers[arch]["sample"])),
+             silent(setup["sample"]), nsis_silent(peers[arch]["sample"]), SILENT_SAMPLE_TARGET),
             (f"silent install, x{LARGE_FACTOR} payload ({large_size / 1e6:.0f} MB), above the floor",
-             silent(setup["large"]), nsis_silent(peers[arch]["large"])),
-            ("start to the first window, from the start", first_window(setup["sample"]), first_window(peers[arch]["sample"])),
-        ])
+             silent(setup["large"]), nsis_silent(peers[arch]["large"]), SILENT_LARGE_TARGET),
+            ("start to the first window, above the floor", first_window(setup["sample"]),
+             first_window(peers[arch]["sample"]), FIRST_WINDOW_TARGET),
+        ], [
+            ("peak memory of the silent install, sample payload (MB)", silent_peak(setup["sample"], "s"),
+             silent_peak(peers[arch]["sample"], "/S")),
+        ], note)
 
 
 if __name__ == "__main__":

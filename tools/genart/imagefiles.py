@@ -29,12 +29,41 @@ def _info_header(width, height, bits, image_size):
     return struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, image_size, 2835, 2835, 0, 0)
 
 
+def _palette_pixels(canvas, palette, bits):
+    """Rows bottom-up, each padded to 4 bytes, pixels as indices into palette,
+    packed bits to an index, the leftmost pixel in the high bits."""
+    index = {color: number for number, color in enumerate(palette)}
+    per_byte = 8 // bits
+    rows = []
+    for y in range(canvas.height - 1, -1, -1):
+        row = bytearray((canvas.width + per_byte - 1) // per_byte)
+        for x in range(canvas.width):
+            shift = 8 - bits * (x % per_byte + 1)
+            row[x // per_byte] |= index[to_bytes(canvas.get(x, y))] << shift
+        row += b"\0" * _row_padding(len(row))
+        rows.append(bytes(row))
+    return b"".join(rows)
+
+
 def bmp_bytes(canvas):
-    """A 24-bit BMP file."""
-    pixels = _dib_pixels(canvas, 24)
-    offset = 14 + 40
+    """A BMP file of the fewest bits per pixel that keep every colour exact:
+    a palette of the picture's own colours (1, 4 or 8 bits) where it has no
+    more than 256 of them, else 24-bit colour. The system makes either into
+    the same bitmap of the display's format, so the look is the same."""
+    colors = sorted({to_bytes(canvas.get(x, y)) for y in range(canvas.height) for x in range(canvas.width)})
+    bits = next((bits for bits in (1, 4, 8) if len(colors) <= 1 << bits), 24)
+    if bits == 24:
+        table, pixels = b"", _dib_pixels(canvas, 24)
+    else:
+        table = b"".join(bytes((b, g, r, 0)) for r, g, b in colors)
+        pixels = _palette_pixels(canvas, colors, bits)
+    offset = 14 + 40 + len(table)
     header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
-    return header + _info_header(canvas.width, canvas.height, 24, len(pixels)) + pixels
+    info = _info_header(canvas.width, canvas.height, bits, len(pixels))
+    if table:
+        # The colours used: the table holds only those, not all 2^bits.
+        info = info[:32] + struct.pack("<II", len(colors), len(colors))
+    return header + info + table + pixels
 
 
 def _and_mask(canvas):

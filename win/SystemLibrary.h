@@ -1,0 +1,32 @@
+#pragma once
+#include <windows.h>
+
+namespace win {
+
+// A function of a loaded library, looked up by name; null when it has none
+// of that name.
+template <typename Function>
+Function LibraryFunction(HMODULE library, const char* name)
+{
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(library, name)));
+}
+
+// A function of a system library that the program does not import: the
+// library is loaded at the first call that needs it, so a run that never
+// writes a link or shows a window never pays for loading the shell, COM or
+// the common controls. The library stays loaded for the rest of the run, as
+// an imported one would. Null when the library or the function cannot be
+// had: the caller fails as when the call itself fails.
+FARPROC LoadSystemFunction(const wchar_t* library, const char* name);
+
+// The same, kept in cached after the first look-up (threads that meet here
+// at once find the same address).
+template <typename Function>
+Function SystemFunction(Function& cached, const wchar_t* library, const char* name)
+{
+    if (cached == nullptr)
+        cached = reinterpret_cast<Function>(reinterpret_cast<void*>(LoadSystemFunction(library, name)));
+    return cached;
+}
+
+}  // namespace win
