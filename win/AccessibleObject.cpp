@@ -57,7 +57,7 @@ class AccessibleControl final : public IAccessible {
 public:
     AccessibleControl(HWND window, const AccessibleFacts& facts, IAccessible* standard)
         : m_hWnd(window), m_facts(facts), m_standard(standard),
-          m_oleacc(::LoadLibraryW(L"oleacc.dll")), m_oleaut(::LoadLibraryW(L"oleaut32.dll")),
+          m_oleacc(LoadSystemLibrary(L"oleacc.dll")), m_oleaut(LoadSystemLibrary(L"oleaut32.dll")),
           m_sysAllocString(LibraryFunction<SysAllocStringFunction>(m_oleaut.Get(), "SysAllocString"))
     {
     }
@@ -251,7 +251,7 @@ bool AccessibleServer::Load()
     // The objects are handed over marshalled, which needs COM on this thread;
     // a thread that runs COM already keeps its own and is not ended here.
     m_bComStarted = SUCCEEDED(win::CoInitialize(nullptr));
-    m_oleacc.Reset(::LoadLibraryW(L"oleacc.dll"));
+    m_oleacc.Reset(LoadSystemLibrary(L"oleacc.dll"));
     return !m_oleacc.IsNull();
 }
 

@@ -11,7 +11,7 @@ const wchar_t kLibrary[] = L"comctl32.dll";
 
 bool LoadCommonControls()
 {
-    return ::GetModuleHandleW(kLibrary) != nullptr || ::LoadLibraryW(kLibrary) != nullptr;
+    return ::GetModuleHandleW(kLibrary) != nullptr || LoadSystemLibrary(kLibrary) != nullptr;
 }
 
 BOOL SetWindowSubclass(HWND window, SUBCLASSPROC procedure, UINT_PTR id, DWORD_PTR data)

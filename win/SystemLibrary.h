@@ -11,6 +11,13 @@ Function LibraryFunction(HMODULE library, const char* name)
     return reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(library, name)));
 }
 
+// Loads a system library from the system folder alone: setup.exe runs from a
+// distribution folder, often a download folder that may hold anything, and a
+// library of that name beside it must never be loaded in its place. The
+// manifest's side-by-side version (the common controls 6) still applies.
+// Null when it cannot be loaded.
+HMODULE LoadSystemLibrary(const wchar_t* library);
+
 // A function of a system library that the program does not import: the
 // library is loaded at the first call that needs it, so a run that never
 // writes a link or shows a window never pays for loading the shell, COM or
