@@ -62,7 +62,7 @@ bool MakePrivateFolderSecurity(win::LocalMemory& descriptor)
     return true;
 }
 
-bool MakePrivateTempFolder(CRunLog& log, wchar_t (&folder)[MAX_PATH])
+bool MakePrivateTempFolder(CMachineSeam& machine, CRunLog& log, wchar_t (&folder)[MAX_PATH])
 {
     folder[0] = L'\0';
     wchar_t tempDir[MAX_PATH] = {};
@@ -94,12 +94,12 @@ bool MakePrivateTempFolder(CRunLog& log, wchar_t (&folder)[MAX_PATH])
         }
         // CreateDirectoryW fails on any existing file or folder of that name,
         // so the folder made here is always a new one.
-        if (::CreateDirectoryW(path, &security)) {
+        const DWORD error = machine.MakeFolder(path, &security);
+        if (error == ERROR_SUCCESS) {
             log.Result(std::wstring(L"Make private folder ") + path, ERROR_SUCCESS);
             ComposeText(folder, {path});
             return true;
         }
-        const DWORD error = ::GetLastError();
         log.Result(std::wstring(L"Make private folder ") + path, error);
         if (error != ERROR_ALREADY_EXISTS)
             return false;

@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 
+#include "core/MachineSeam.h"
 #include "core/RunLog.h"
 #include "win/OwnedHandle.h"
 
@@ -11,9 +12,10 @@
 // (random, and its creation fails when anything of that name exists, in which
 // case another name is tried) and permissions of its own: full access for
 // SYSTEM, the Administrators and the account that runs the setup, nothing
-// inherited. True with its path, without a final backslash, in folder; the
-// log has the folder made or why none was.
-bool MakePrivateTempFolder(CRunLog& log, wchar_t (&folder)[MAX_PATH]);
+// inherited. The folder is made through the machine seam. True with its path,
+// without a final backslash, in folder; the log has the folder made or why
+// none was.
+bool MakePrivateTempFolder(CMachineSeam& machine, CRunLog& log, wchar_t (&folder)[MAX_PATH]);
 
 // The private folder's permissions as a security descriptor: full access for
 // SYSTEM, the Administrators and the running account, for the folder and what

@@ -167,10 +167,11 @@ TEST(PrivateTempFolder, IsNewEachTimeWithAnUnpredictableName)
     wchar_t tempDir[MAX_PATH] = {};
     ASSERT_GT(::GetTempPathW(MAX_PATH, tempDir), 0u);
     CRunLog log;
+    CMachineSeam machine(log, nullptr);
     wchar_t first[MAX_PATH] = {};
     wchar_t second[MAX_PATH] = {};
-    ASSERT_TRUE(MakePrivateTempFolder(log, first));
-    ASSERT_TRUE(MakePrivateTempFolder(log, second));
+    ASSERT_TRUE(MakePrivateTempFolder(machine, log, first));
+    ASSERT_TRUE(MakePrivateTempFolder(machine, log, second));
     EXPECT_NE(std::wstring(first), std::wstring(second));
     for (const wchar_t* folder : {first, second}) {
         const std::wstring path = folder;
@@ -186,8 +187,9 @@ TEST(PrivateTempFolder, IsNewEachTimeWithAnUnpredictableName)
 TEST(StartSelfRemovalScript, NeverOpensAScriptThatExistsAlready)
 {
     CRunLog log;
+    CMachineSeam machine(log, nullptr);
     wchar_t folder[MAX_PATH] = {};
-    ASSERT_TRUE(MakePrivateTempFolder(log, folder));
+    ASSERT_TRUE(MakePrivateTempFolder(machine, log, folder));
     wchar_t scriptPath[MAX_PATH] = {};
     ASSERT_TRUE(ComposeScriptPath(folder, scriptPath));
     const std::string planted = "planted";
@@ -200,7 +202,7 @@ TEST(StartSelfRemovalScript, NeverOpensAScriptThatExistsAlready)
     SelfRemovalPlan plan;
     plan.privateDir = folder;
     plan.programFile = std::wstring(folder) + L"\\setup.exe";
-    EXPECT_FALSE(StartSelfRemovalScript(log, plan));
+    EXPECT_FALSE(StartSelfRemovalScript(machine, log, plan));
 
     // Left as it was, and never run (it would have deleted itself).
     char read[16] = {};
