@@ -97,21 +97,16 @@ bool DeleteFileLogged(CMachineSeam& machine, CRunLog& log, const wchar_t* path)
     return true;
 }
 
-bool RemoveEmptyFolder(CMachineSeam& machine, CRunLog& log, const wchar_t* path)
+DWORD RemoveEmptyFolder(CMachineSeam& machine, CRunLog& log, const wchar_t* path)
 {
     const DWORD error = machine.RemoveFolder(path);
-    if (error == ERROR_SUCCESS) {
-        log.Result(std::wstring(L"Remove folder ") + path, ERROR_SUCCESS);
-        return true;
-    }
     if (IsMissing(error)) {
         log.Line(std::wstring(L"Remove folder ") + path + L": not there");
-        return true;
+        return ERROR_SUCCESS;
     }
-    if (error == ERROR_DIR_NOT_EMPTY) {
+    if (error == ERROR_DIR_NOT_EMPTY)
         log.Line(std::wstring(L"Remove folder ") + path + L": kept, it holds other files");
-        return false;
-    }
-    log.Result(std::wstring(L"Remove folder ") + path, error);
-    return false;
+    else
+        log.Result(std::wstring(L"Remove folder ") + path, error);
+    return error;
 }

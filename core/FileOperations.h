@@ -53,7 +53,8 @@ bool RemoveFile(CMachineSeam& machine, const wchar_t* path, DWORD& error);
 // first place (which the log tells apart).
 bool DeleteFileLogged(CMachineSeam& machine, CRunLog& log, const wchar_t* path);
 
-// Removes a folder that is empty, written into the run's log. True when it is
-// gone afterwards; a folder that still holds something stays, and the log
-// says so.
-bool RemoveEmptyFolder(CMachineSeam& machine, CRunLog& log, const wchar_t* path);
+// Removes a folder that is empty, written into the run's log. ERROR_SUCCESS
+// when it is gone afterwards (or was never there); a folder that still holds
+// something stays, with ERROR_DIR_NOT_EMPTY, and the log says so; otherwise
+// the error of the removal.
+DWORD RemoveEmptyFolder(CMachineSeam& machine, CRunLog& log, const wchar_t* path);

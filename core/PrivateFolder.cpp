@@ -2,6 +2,7 @@
 
 #include <sddl.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,8 @@
 
 namespace {
 
-constexpr wchar_t kFolderPrefix[] = L"QvUninst-";
+// Random hexadecimal digits after the prefix.
+constexpr size_t kNameDigits = 16;
 // A name that exists already is as good as a planted one: another is drawn.
 // Sixteen draws of 64 random bits that all meet an existing name mean
 // something keeps making them, and the run does without the folder.
@@ -21,7 +23,7 @@ constexpr int kNameAttempts = 16;
 bool DrawFolderName(wchar_t (&name)[32])
 {
     std::wstring hex;
-    return DrawRandomHex(hex) && ComposeText(name, {kFolderPrefix, hex.c_str()});
+    return DrawRandomHex(hex) && ComposeText(name, {kPrivateFolderPrefix, hex.c_str()});
 }
 
 // The text of the running account's SID (S-1-5-18 for SYSTEM).
@@ -48,6 +50,16 @@ bool RunningAccountSid(std::wstring& sidText)
 }
 
 }  // namespace
+
+bool IsPrivateFolderName(const wchar_t* name, const wchar_t* suffix)
+{
+    const std::wstring text(name);
+    const std::wstring prefix(kPrivateFolderPrefix);
+    if (text.size() != prefix.size() + kNameDigits + std::wcslen(suffix) || text.compare(0, prefix.size(), prefix) != 0 ||
+        text.compare(prefix.size() + kNameDigits, std::wstring::npos, suffix) != 0)
+        return false;
+    return text.find_first_not_of(L"0123456789abcdef", prefix.size()) == prefix.size() + kNameDigits;
+}
 
 bool MakePrivateFolderSecurity(win::LocalMemory& descriptor)
 {

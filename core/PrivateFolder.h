@@ -17,6 +17,13 @@
 // none was.
 bool MakePrivateTempFolder(CMachineSeam& machine, CRunLog& log, wchar_t (&folder)[MAX_PATH]);
 
+// The first part of a private folder's name, which the uninstaller also gives
+// the files it sets aside under the folder's name.
+constexpr wchar_t kPrivateFolderPrefix[] = L"QvUninst-";
+
+// True for a name made of a private folder's name and suffix (".ini").
+bool IsPrivateFolderName(const wchar_t* name, const wchar_t* suffix);
+
 // The private folder's permissions as a security descriptor: full access for
 // SYSTEM, the Administrators and the running account, for the folder and what
 // is made in it, protected from inheriting the temporary folder's.

@@ -10,6 +10,7 @@
 #include "engine/SelfRemovalBatch.h"
 #include "engine/InstallationContents.h"
 #include "engine/WarningTexts.h"
+#include "win/OwnedHandle.h"
 
 namespace {
 
@@ -20,20 +21,31 @@ bool IsHeldOrGoing(DWORD error)
     return IsHeld(error) || error == ERROR_ACCESS_DENIED;
 }
 
-// Deletes a file, retrying while another program holds it. The log has the
-// last try only.
+// Tries a step again while another program holds its file, until the
+// deadline; each held try is in the log. The last try's own answer: a try
+// that succeeds after held ones is a success.
+template <typename Try>
+DWORD TryWhileHeld(CRunLog& log, const std::wstring& step, CRetryDeadline& deadline, Try attempt)
+{
+    for (;;) {
+        const DWORD error = attempt();
+        if (error == ERROR_SUCCESS || !IsHeldOrGoing(error) || !deadline.PauseForNextTry())
+            return error;
+        log.Line(step + L": held by another program (" + CRunLog::ErrorText(error) + L"), tried again");
+    }
+}
+
+// Deletes a file, retrying while another program holds it. True when it is
+// gone (or was never there).
 bool DeleteRetrying(CMachineSeam& machine, CRunLog& log, const wchar_t* path, CRetryDeadline& deadline)
 {
-    DWORD error = ERROR_SUCCESS;
-    bool deleted = RemoveFile(machine, path, error);
-    while (!deleted && IsHeldOrGoing(error) && deadline.PauseForNextTry())
-        deleted = RemoveFile(machine, path, error);
     const std::wstring step = std::wstring(L"Delete ") + path;
-    if (deleted && error != ERROR_SUCCESS)
+    const DWORD error = TryWhileHeld(log, step, deadline, [&] { return machine.DeleteFile(path); });
+    if (IsMissing(error))
         log.Line(step + L": not there");
     else
-        log.Result(step, deleted ? ERROR_SUCCESS : error);
-    return deleted;
+        log.Result(step, error);
+    return error == ERROR_SUCCESS || IsMissing(error);
 }
 
 // Renames a file (never over another, never by copying), retrying while
@@ -41,15 +53,32 @@ bool DeleteRetrying(CMachineSeam& machine, CRunLog& log, const wchar_t* path, CR
 DWORD MoveRetrying(CMachineSeam& machine, CRunLog& log, const wchar_t* from, const wchar_t* to,
                    CRetryDeadline& deadline)
 {
-    DWORD error = ERROR_SUCCESS;
-    for (;;) {
-        // Each try's own answer: a try that succeeds after held ones is a success.
-        error = machine.MoveFile(from, to, false);
-        if (error == ERROR_SUCCESS || !IsHeldOrGoing(error) || !deadline.PauseForNextTry())
-            break;
-    }
-    log.Result(std::wstring(L"Move ") + from + L" to " + to, error);
+    const std::wstring step = std::wstring(L"Move ") + from + L" to " + to;
+    const DWORD error = TryWhileHeld(log, step, deadline, [&] { return machine.MoveFile(from, to, false); });
+    log.Result(step, error);
     return error;
+}
+
+// Deletes the setup.ini an earlier run of the uninstaller set aside before it
+// ended abruptly, short of moving its program: a file by the private
+// folder's name and ".ini", which no install writes. False when one stays.
+bool DeleteSetAsideIni(CMachineSeam& machine, CRunLog& log, const wchar_t* uninstallDir, CRetryDeadline& deadline)
+{
+    wchar_t pattern[MAX_PATH] = {};
+    if (!ComposeText(pattern, {uninstallDir, L"\\", kPrivateFolderPrefix, L"*.ini"}))
+        return true;
+    WIN32_FIND_DATAW found = {};
+    const win::FileSearch search(::FindFirstFileW(pattern, &found));
+    if (search.IsNull())
+        return true;
+    bool deleted = true;
+    do {
+        wchar_t path[MAX_PATH] = {};
+        if (IsPrivateFolderName(found.cFileName, L".ini") &&
+            ComposeText(path, {uninstallDir, L"\\", found.cFileName}))
+            deleted = DeleteRetrying(machine, log, path, deadline) && deleted;
+    } while (::FindNextFileW(search.Get(), &found));
+    return deleted;
 }
 
 // The last part of a path, after its last backslash.
@@ -117,6 +146,10 @@ bool RemoveOwnUninstaller(const CRunState& run)
             return false;
         }
     }
+    if (!DeleteSetAsideIni(machine, log, uninstallDir, deadline)) {
+        ShowFailWarning(run, {kUninstallerKeptBefore, uninstallDir, kUninstallerKeptAfter});
+        return false;
+    }
 
     wchar_t privateDir[MAX_PATH] = {};
     if (!MakePrivateTempFolder(machine, log, privateDir)) {
@@ -156,10 +189,17 @@ bool RemoveOwnUninstaller(const CRunState& run)
     // setup.ini held past the deadline goes at the next restart.
     if (hasIni && !DeleteRetrying(machine, log, iniAside.c_str(), deadline))
         DeleteAtRestart(machine, log, iniAside.c_str());
-    // What stays in a folder (a file the user or the application made) keeps it.
-    RemoveEmptyFolder(machine, log, uninstallDir);
-    RemoveEmptyFolder(machine, log, imagesDir);
-    RemoveEmptyFolder(machine, log, installDir);
+    // What stays in a folder (a file the user or the application made) keeps
+    // it. A folder that could not be removed for another reason is left to
+    // the script, which removes each only when it is empty.
+    bool leftToScript = false;
+    const wchar_t* const folders[] = {uninstallDir, imagesDir, installDir};
+    for (const wchar_t* folder : folders) {
+        const DWORD error = RemoveEmptyFolder(machine, log, folder);
+        leftToScript = leftToScript || (error != ERROR_SUCCESS && error != ERROR_DIR_NOT_EMPTY);
+    }
+    if (leftToScript)
+        plan.foldersWhenEmpty = {uninstallDir, imagesDir, installDir};
 
     if (StartSelfRemovalScript(machine, log, plan))
         return true;

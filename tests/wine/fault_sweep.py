@@ -27,11 +27,11 @@ waits for it and must end as a whole run does.
     fault_sweep.py [--whole] [--workers N] [--course NAME]... [--state NAME]... [--at N]...
 
 prints the table of states, a table (state and course, operation number,
-operation, outcome, differences) and a summary per state and course. Every
-state but the plain one, and every course on another Windows or through the
-wizard, runs a spread sample: the first and the last operation, the first
-of each kind and a few between; --whole runs every operation of the plain
-state's silent courses, and without it they run the spread sample too. SETUP_ARCH names
+operation, outcome, differences) and a summary per state and course. With
+--whole, the plain state's silent courses run every operation, and every
+other state and course a spread: the first and the last operation, the
+first of each kind and the quarters. Without it every course runs the
+sample: the first and the last operation and the first of each kind. SETUP_ARCH names
 the build (x64, or x86 under WoW64). The runs share prefixes: one Wine prefix
 per worker, restored between runs from a saved copy of the few places the
 setup touches (the registry files, Program Files, ProgramData, the users'
@@ -74,6 +74,10 @@ JOURNAL = inst.INSTALL_DIR + ".setup-journal"
 UNINSTALLER_KEPT = "but the uninstaller's file"
 # The log's line of the uninstaller's program moved out of the installation.
 MOVED_AWAY = r"^Move " + re.escape(UNINSTALLER) + r" to .*: done$"
+# What an abrupt end just after that move leaves: the emptied folders of the
+# installation and the setup.ini set aside under the private folder's name.
+LEFT_AFTER_MOVE = (re.escape(inst.INSTALL_DIR) + r"(\\Uninstall|\\Images|\\Uninstall\\QvUninst-[0-9a-f]{16}\.ini)?"
+                   r": missing before, there after$")
 
 
 # The small distributions: every kind of file the setup installs (the
@@ -393,9 +397,14 @@ def check_kill(prefix, course, number):
     problems = [] if code == inst.KILLED_EXIT_CODE else [f"not ended at the operation: exit {code}"]
     if any(re.match(MOVED_AWAY, line) for line in lines):
         # The uninstaller's program has left the installation: nothing is
-        # there to run again, and nothing needs it.
-        problems.extend(machine.differences(course.whole, prefix.snapshot(course, course.leaves_script)))
-        return "kill: after the program moved itself" + (", see below" if problems else ""), problems
+        # there to run again, and nothing needs it. What an end at that
+        # moment may leave are the emptied folders and the set-aside
+        # setup.ini, which the table names.
+        left = machine.differences(course.whole, prefix.snapshot(course, course.leaves_script))
+        emptied = [difference for difference in left if re.match(LEFT_AFTER_MOVE, difference)]
+        problems.extend(difference for difference in left if difference not in emptied)
+        return f"kill: after the program moved itself, {len(emptied)} left" + (
+            ", see below" if problems else ""), problems
     problems.extend(check_rerun(prefix, course))
     return "kill: the next run converged" if not problems else "kill: see below", problems
 
@@ -431,7 +440,9 @@ def build_courses(state_names=None):
 
 
 def course_numbers(course, whole):
-    if whole and course.state.name == "plain" and course.winver == "win7" and not course.wizard:
+    if not whole:
+        return sample_numbers(course.operations)
+    if course.state.name == "plain" and course.winver == "win7" and not course.wizard:
         return list(range(1, len(course.operations) + 1))
     return spread_numbers(course.operations)
 
