@@ -184,6 +184,24 @@ TEST(PrivateTempFolder, IsNewEachTimeWithAnUnpredictableName)
     }
 }
 
+TEST(PrivateTempFolder, NamesOfFilesSetAsideAreKnownExactly)
+{
+    // Only a name the uninstaller itself makes: the prefix, 16 lower-case
+    // hexadecimal digits and the suffix; nothing a user or an install names.
+    const struct {
+        const wchar_t* name;
+        bool matches;
+    } cases[] = {
+        {L"QvUninst-0123456789abcdef.ini", true},  {L"QvUninst-0123456789abcdef.exe", false},
+        {L"QvUninst-0123456789abcde.ini", false},  {L"QvUninst-0123456789abcdef0.ini", false},
+        {L"QvUninst-0123456789ABCDEF.ini", false}, {L"QvUninst-0123456789abcdeg.ini", false},
+        {L"QvUninst-.ini", false},                 {L"setup.ini", false},
+        {L"XQvUninst-0123456789abcdef.ini", false}, {L"QvUninst-0123456789abcdef.ini.bak", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.matches, IsPrivateFolderName(c.name, L".ini")) << c.name;
+}
+
 TEST(StartSelfRemovalScript, NeverOpensAScriptThatExistsAlready)
 {
     CRunLog log;
