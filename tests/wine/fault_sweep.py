@@ -191,10 +191,14 @@ class Prefix:
         with inst.FailBoxWatch(session) as boxes:
             run = wizard.Wizard(session, command)
             try:
-                view = wizard.snapshot(session)
-                if view is None:
+                # An end at an operation before the wizard shows (the
+                # compatibility mark) ends the run without a window.
+                shown = harness.wait_for(lambda: run.process.poll() is not None or wizard.wait_for_setup_window(
+                    session, timeout=2), timeout=60)
+                if not shown:
                     raise AssertionError(f"no wizard from {command}")
-                wizard.post(session, wizard.WM_COMMAND, wizard.ACTION, 0)
+                if run.process.poll() is None:
+                    wizard.post(session, wizard.WM_COMMAND, wizard.ACTION, 0)
 
                 def ended_or_finish_shown():
                     if run.process.poll() is not None:
