@@ -43,6 +43,7 @@ import os
 import queue
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -125,7 +126,13 @@ class Prefix:
 
     def stop(self):
         """Ends everything in the prefix (the registry files are then no
-        longer written)."""
+        longer written); its display stays for the next run."""
+        subprocess.run(["wineserver", "-k"], env=self.session.env, check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=self.session.env, check=False)
+
+    def close(self):
+        """Ends everything in the prefix and its display."""
         self.session.close()
 
     def save(self, store):
@@ -184,8 +191,8 @@ class Prefix:
 
     def run_wizard(self, command):
         """A user's run: the action button, the warning boxes answered, then
-        Finish on the last page (the launch box cleared), unless the run
-        ended before."""
+        Finish on the last page (which starts the application, as the
+        launch box stands at first), unless the run ended before."""
         session = self.session
         before = inst.run_logs(session)
         with inst.FailBoxWatch(session) as boxes:
@@ -209,9 +216,6 @@ class Prefix:
                 if not harness.wait_for(ended_or_finish_shown, timeout=180, interval=0.5):
                     raise AssertionError(f"the wizard of {command} did not finish")
                 if run.process.poll() is None:
-                    view = wizard.snapshot(session)
-                    if view[wizard.LAUNCH].visible and view[wizard.LAUNCH].check:
-                        wizard.post(session, wizard.WM_COMMAND, wizard.LAUNCH, 0)
                     wizard.post(session, wizard.WM_COMMAND, wizard.FINISH, 0)
                 code = run.exit_code()
             finally:
@@ -542,7 +546,7 @@ def sweep(whole, workers, course_names=None, out=sys.stdout, only=None, state_na
         return rows
     finally:
         for prefix in made:
-            prefix.stop()
+            prefix.close()
         shutil.rmtree(root, ignore_errors=True)
 
 
