@@ -15,6 +15,7 @@ version's program installed it last, or none).
 import hashlib
 import os
 import re
+import stat
 
 import harness
 import installation
@@ -56,9 +57,9 @@ HIDDEN, SYSTEM = 0x2, 0x4
 
 def file_attributes(host_path):
     """The marks " read-only", " hidden", " system" a file has: Wine keeps
-    read-only as the missing write permission and the others in an extended
-    attribute ("0x22" text or, in later versions, a binary record)."""
-    marks = "" if os.access(host_path, os.W_OK) else " read-only"
+    read-only as the missing write permission (whoever may write anyway,
+    as root may) and the others in an extended attribute ("0x22" text)."""
+    marks = "" if os.stat(host_path).st_mode & stat.S_IWUSR else " read-only"
     try:
         stored = os.getxattr(host_path, "user.DOSATTRIB")
     except OSError:

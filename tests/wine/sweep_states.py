@@ -9,6 +9,7 @@ import os
 
 import harness
 import installation as inst
+import machine
 
 # The names version 1 has in the renamed state; version 2 has the sample's.
 OLD_NAMES = ("Quorvel Array Console", "ArrayConsole.exe")
@@ -48,22 +49,28 @@ def wine(prefix, *argv):
 
 
 def set_attributes(prefix, marks_by_path):
+    """Sets them where Wine keeps them (machine.file_attributes): Wine's
+    attrib.exe applies only the last of several marks."""
     for path, marks in marks_by_path.items():
-        if os.path.exists(prefix.session.host_path(path)):
-            wine(prefix, "attrib", *marks, path)
+        host = prefix.session.host_path(path)
+        if "read-only" in marks:
+            os.chmod(host, os.stat(host).st_mode & ~0o222)
+        bits = (machine.HIDDEN if "hidden" in marks else 0) | (machine.SYSTEM if "system" in marks else 0)
+        if bits:
+            os.setxattr(host, "user.DOSATTRIB", f"0x{bits:x}".encode())
 
 
 def read_only_files(prefix, course):
     """Read-only, hidden and system files among those the run places
     (the distribution's) and those it replaces or removes (the installation's)."""
     if course.kind in ("fresh install", "upgrade"):
-        set_attributes(prefix, {r"C:\dist\Application\RIDoreDizor.exe": ("+r",),
-                                r"C:\dist\setupENU.dll": ("+r", "+s"),
-                                r"C:\dist\NorSrvSetup.exe": ("+r", "+h")})
+        set_attributes(prefix, {r"C:\dist\Application\RIDoreDizor.exe": ("read-only",),
+                                r"C:\dist\setupENU.dll": ("read-only", "system"),
+                                r"C:\dist\NorSrvSetup.exe": ("read-only", "hidden")})
     if course.kind in ("upgrade", "uninstall"):
-        set_attributes(prefix, {inst.INSTALL_DIR + r"\RIDoreDizor.exe": ("+r",),
-                                inst.INSTALL_DIR + r"\Uninstall\setup.ini": ("+r", "+h"),
-                                inst.INSTALL_DIR + r"\Uninstall\setupENU.dll": ("+r", "+s", "+h")})
+        set_attributes(prefix, {inst.INSTALL_DIR + r"\RIDoreDizor.exe": ("read-only",),
+                                inst.INSTALL_DIR + r"\Uninstall\setup.ini": ("read-only", "hidden"),
+                                inst.INSTALL_DIR + r"\Uninstall\setupENU.dll": ("read-only", "system", "hidden")})
 
 
 def grown_entry(prefix, course):
