@@ -66,7 +66,7 @@ def read_only_files(prefix, course):
     if course.kind in ("fresh install", "upgrade"):
         set_attributes(prefix, {r"C:\dist\Application\RIDoreDizor.exe": ("read-only",),
                                 r"C:\dist\setupENU.dll": ("read-only", "system"),
-                                r"C:\dist\NorSrvSetup.exe": ("read-only", "hidden")})
+                                r"C:\dist\Application\NorSrvSetup.exe": ("read-only", "hidden")})
     if course.kind in ("upgrade", "uninstall"):
         set_attributes(prefix, {inst.INSTALL_DIR + r"\RIDoreDizor.exe": ("read-only",),
                                 inst.INSTALL_DIR + r"\Uninstall\setup.ini": ("read-only", "hidden"),
