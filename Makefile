@@ -12,7 +12,8 @@
 #               (see the README for the certificate variables)
 #   make bench  sizes and timings of both builds beside an NSIS 3 installer of the same payload
 #   make faults every operation of a fresh install, an upgrade and an uninstall made
-#               to fail in turn, and ended abruptly, with the test build of both targets
+#               to fail in turn, and ended abruptly, with the test build of both targets;
+#               a spread of them from each starting state of the sweep's table
 
 SHELL := /bin/bash
 JOBS ?= 2

@@ -86,8 +86,8 @@ bool CSetupApp::InitInstance()
         return false;
     }
 
-    if (platform.bIsNT6)
-        MarkCompatPersisted(modulePath);
+    if (platform.bIsNT6 && !MarkCompatPersisted(m_run->Machine(), modulePath))
+        m_log.Line(std::wstring(L"Compatibility mark for ") + modulePath + L": not set");
 
     // "SilentDel" wins over "delpkg" and "s": the uninstall without any
     // window, which needs no language library.

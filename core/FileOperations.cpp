@@ -77,16 +77,16 @@ DWORD ProbeRemovable(const wchar_t* path)
     return probe.IsNull() ? ::GetLastError() : ERROR_SUCCESS;
 }
 
-bool RemoveFile(const wchar_t* path, DWORD& error)
+bool RemoveFile(CMachineSeam& machine, const wchar_t* path, DWORD& error)
 {
-    error = DeleteAnyFile(path);
+    error = machine.DeleteFile(path);
     return error == ERROR_SUCCESS || IsMissing(error);
 }
 
-bool DeleteFileLogged(CRunLog& log, const wchar_t* path)
+bool DeleteFileLogged(CMachineSeam& machine, CRunLog& log, const wchar_t* path)
 {
     DWORD error = ERROR_SUCCESS;
-    if (!RemoveFile(path, error)) {
+    if (!RemoveFile(machine, path, error)) {
         log.Result(std::wstring(L"Delete ") + path, error);
         return false;
     }
@@ -97,21 +97,16 @@ bool DeleteFileLogged(CRunLog& log, const wchar_t* path)
     return true;
 }
 
-bool RemoveEmptyFolder(CRunLog& log, const wchar_t* path)
+DWORD RemoveEmptyFolder(CMachineSeam& machine, CRunLog& log, const wchar_t* path)
 {
-    if (::RemoveDirectoryW(path)) {
-        log.Result(std::wstring(L"Remove folder ") + path, ERROR_SUCCESS);
-        return true;
-    }
-    const DWORD error = ::GetLastError();
+    const DWORD error = machine.RemoveFolder(path);
     if (IsMissing(error)) {
         log.Line(std::wstring(L"Remove folder ") + path + L": not there");
-        return true;
+        return ERROR_SUCCESS;
     }
-    if (error == ERROR_DIR_NOT_EMPTY) {
+    if (error == ERROR_DIR_NOT_EMPTY)
         log.Line(std::wstring(L"Remove folder ") + path + L": kept, it holds other files");
-        return false;
-    }
-    log.Result(std::wstring(L"Remove folder ") + path, error);
-    return false;
+    else
+        log.Result(std::wstring(L"Remove folder ") + path, error);
+    return error;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 
+#include "core/MachineSeam.h"
 #include "core/RunLog.h"
 
 // True when a file or folder exists at exactly this path.
@@ -38,19 +39,22 @@ DWORD DeleteAnyFile(const wchar_t* path);
 // deletion only.
 DWORD ProbeRemovable(const wchar_t* path);
 
+// The file and folder changes outside the transaction (the uninstaller's
+// removal of its own files and of its self-removal script): each is an
+// operation of the machine seam, so that a test build can make it fail.
+
 // Deletes a file as DeleteAnyFile does. True when no file is at the path
 // afterwards (a file that was never there included); otherwise false with the
 // failed call's error code in error.
-bool RemoveFile(const wchar_t* path, DWORD& error);
+bool RemoveFile(CMachineSeam& machine, const wchar_t* path, DWORD& error);
 
-// The file and folder changes outside the transaction (the uninstaller's
-// removal of its own files and of its self-removal script), each written
-// into the run's log with its result.
+// Deletes a file as RemoveFile does, written into the run's log with its
+// result. True when it is gone afterwards: deleted now, or not there in the
+// first place (which the log tells apart).
+bool DeleteFileLogged(CMachineSeam& machine, CRunLog& log, const wchar_t* path);
 
-// Deletes a file as RemoveFile does. True when it is gone afterwards: deleted
-// now, or not there in the first place (which the log tells apart).
-bool DeleteFileLogged(CRunLog& log, const wchar_t* path);
-
-// Removes a folder that is empty. True when it is gone afterwards; a folder
-// that still holds something stays, and the log says so.
-bool RemoveEmptyFolder(CRunLog& log, const wchar_t* path);
+// Removes a folder that is empty, written into the run's log. ERROR_SUCCESS
+// when it is gone afterwards (or was never there); a folder that still holds
+// something stays, with ERROR_DIR_NOT_EMPTY, and the log says so; otherwise
+// the error of the removal.
+DWORD RemoveEmptyFolder(CMachineSeam& machine, CRunLog& log, const wchar_t* path);

@@ -65,11 +65,11 @@ DWORD CMachineSeam::Enter(MachineOperation operation, const std::wstring& target
     return error;
 }
 
-DWORD CMachineSeam::MakeFolder(const wchar_t* path)
+DWORD CMachineSeam::MakeFolder(const wchar_t* path, SECURITY_ATTRIBUTES* security)
 {
     if (const DWORD refused = Enter(MachineOperation::MakeFolder, path))
         return refused;
-    return ErrorOf(::CreateDirectoryW(path, nullptr));
+    return ErrorOf(::CreateDirectoryW(path, security));
 }
 
 DWORD CMachineSeam::RemoveFolder(const wchar_t* path)
@@ -88,9 +88,17 @@ DWORD CMachineSeam::WriteNewFile(const wchar_t* path, const std::string& bytes)
     if (file.IsNull())
         return ::GetLastError();
     DWORD written = 0;
+    DWORD error = ERROR_SUCCESS;
     if (!::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
-        return ::GetLastError();
-    return written == bytes.size() ? ERROR_SUCCESS : ERROR_DISK_FULL;
+        error = ::GetLastError();
+    else if (written != bytes.size())
+        error = ERROR_DISK_FULL;
+    file.Reset();  // closed before it may be deleted
+    // A cut file is never used; one that cannot go either is this run's own,
+    // under the name it was asked for, and the caller's failure says so.
+    if (error != ERROR_SUCCESS)
+        ::DeleteFileW(path);
+    return error;
 }
 
 DWORD CMachineSeam::CopyNewFile(const wchar_t* source, const wchar_t* target)
@@ -229,17 +237,29 @@ DWORD CMachineSeam::AdmitLinkSave(const wchar_t* linkPath)
 
 DWORD CMachineSeam::StartProgram(const wchar_t* commandLine, DWORD creationFlags, HANDLE& process)
 {
+    return Start(nullptr, commandLine, creationFlags, SW_SHOW, nullptr, process);
+}
+
+DWORD CMachineSeam::StartHiddenProgram(const wchar_t* program, const wchar_t* commandLine, const wchar_t* folder,
+                                       HANDLE& process)
+{
+    return Start(program, commandLine, CREATE_NO_WINDOW, SW_HIDE, folder, process);
+}
+
+DWORD CMachineSeam::Start(const wchar_t* program, const wchar_t* commandLine, DWORD creationFlags, WORD show,
+                          const wchar_t* folder, HANDLE& process)
+{
     process = nullptr;
     if (const DWORD refused = Enter(MachineOperation::StartProgram, commandLine))
         return refused;
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOW;
+    startup.wShowWindow = show;
     PROCESS_INFORMATION started = {};
     // CreateProcessW may write into the command line, so it gets a copy.
     std::wstring writable(commandLine);
-    if (!::CreateProcessW(nullptr, &writable[0], nullptr, nullptr, FALSE, creationFlags, nullptr, nullptr, &startup,
+    if (!::CreateProcessW(program, &writable[0], nullptr, nullptr, FALSE, creationFlags, nullptr, folder, &startup,
                           &started))
         return ::GetLastError();
     // Only the process is kept: the handle of its first thread goes at once.

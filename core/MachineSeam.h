@@ -50,9 +50,12 @@ public:
 
     // Each returns ERROR_SUCCESS or the Win32 error of the call that failed;
     // none writes to the log (their callers say what the step was).
-    DWORD MakeFolder(const wchar_t* path);
+    // security: the new folder's permissions, or null for those it inherits.
+    DWORD MakeFolder(const wchar_t* path, SECURITY_ATTRIBUTES* security = nullptr);
     DWORD RemoveFolder(const wchar_t* path);
-    // Makes a new file at path (none may be there) holding the bytes.
+    // Makes a new file at path (none may be there: one that exists, whoever
+    // made it, is never written to) holding the bytes; a file cut short by a
+    // failed write is deleted again.
     DWORD WriteNewFile(const wchar_t* path, const std::string& bytes);
     // Copies source to a new file at target (none may be there).
     DWORD CopyNewFile(const wchar_t* source, const wchar_t* target);
@@ -85,6 +88,10 @@ public:
 
     // Starts a command line as a new process; its handle in process.
     DWORD StartProgram(const wchar_t* commandLine, DWORD creationFlags, HANDLE& process);
+    // Starts a program file by its full path, hidden and without a console
+    // window, in a working folder of its own; its handle in process.
+    DWORD StartHiddenProgram(const wchar_t* program, const wchar_t* commandLine, const wchar_t* folder,
+                             HANDLE& process);
 
     // How many operations were asked for so far.
     unsigned OperationCount() const { return m_nOperations; }
@@ -93,6 +100,8 @@ private:
     // Numbers the operation, tells a test build about it and returns the
     // error the test build chose (ERROR_SUCCESS in the shipped program).
     DWORD Enter(MachineOperation operation, const std::wstring& target);
+    DWORD Start(const wchar_t* program, const wchar_t* commandLine, DWORD creationFlags, WORD show,
+                const wchar_t* folder, HANDLE& process);
 
     CRunLog& m_log;
     IOperationFaults* m_pFaults;

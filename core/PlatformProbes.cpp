@@ -52,13 +52,12 @@ bool HasVisibleWindowStation()
     return (flags.dwFlags & WSF_VISIBLE) != 0;
 }
 
-bool MarkCompatPersisted(const wchar_t* programPath)
+bool MarkCompatPersisted(CMachineSeam& machine, const wchar_t* programPath)
 {
     win::RegistryKey key;
-    if (::RegCreateKeyExW(HKEY_CURRENT_USER, kCompatPersistedKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                          KEY_WRITE, nullptr, key.Receive(), nullptr) != ERROR_SUCCESS)
+    if (machine.CreateKey(HKEY_CURRENT_USER, kCompatPersistedKey, *key.Receive()) != ERROR_SUCCESS)
         return false;  // no mark: the run goes on as before
     const DWORD persisted = 1;
-    return ::RegSetValueExW(key.Get(), programPath, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&persisted),
-                            sizeof(persisted)) == ERROR_SUCCESS;
+    return machine.SetValue(key.Get(), kCompatPersistedKey, programPath, REG_DWORD,
+                            reinterpret_cast<const BYTE*>(&persisted), sizeof(persisted)) == ERROR_SUCCESS;
 }

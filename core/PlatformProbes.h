@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+#include "core/MachineSeam.h"
+
 // What a run knows of the system it runs on, probed once at its start.
 struct PlatformFacts {
     bool bIsWow64 = false;  // this 32-bit process runs under WOW64 on a 64-bit Windows
@@ -25,4 +27,4 @@ bool HasVisibleWindowStation();
 // Records the program in the compatibility assistant's "Persisted" list of the
 // current user (a REG_DWORD 1 named by the path). False when it could not be
 // written; nothing is shown.
-bool MarkCompatPersisted(const wchar_t* programPath);
+bool MarkCompatPersisted(CMachineSeam& machine, const wchar_t* programPath);

@@ -1,5 +1,6 @@
 #include "core/PrivateFolder.h"
 
+#include <cwchar>
 #include <string>
 
 #include "core/AdministratorsSecurity.h"
@@ -9,7 +10,8 @@
 
 namespace {
 
-constexpr wchar_t kFolderPrefix[] = L"QvUninst-";
+// Random hexadecimal digits after the prefix.
+constexpr size_t kNameDigits = 16;
 // A name that exists already is as good as a planted one: another is drawn.
 // Sixteen draws of 64 random bits that all meet an existing name mean
 // something keeps making them, and the run does without the folder.
@@ -19,17 +21,27 @@ constexpr int kNameAttempts = 16;
 bool DrawFolderName(wchar_t (&name)[32])
 {
     std::wstring hex;
-    return DrawRandomHex(hex) && ComposeText(name, {kFolderPrefix, hex.c_str()});
+    return DrawRandomHex(hex) && ComposeText(name, {kPrivateFolderPrefix, hex.c_str()});
 }
 
 }  // namespace
+
+bool IsPrivateFolderName(const wchar_t* name, const wchar_t* suffix)
+{
+    const std::wstring text(name);
+    const std::wstring prefix(kPrivateFolderPrefix);
+    if (text.size() != prefix.size() + kNameDigits + std::wcslen(suffix) || text.compare(0, prefix.size(), prefix) != 0 ||
+        text.compare(prefix.size() + kNameDigits, std::wstring::npos, suffix) != 0)
+        return false;
+    return text.find_first_not_of(L"0123456789abcdef", prefix.size()) == prefix.size() + kNameDigits;
+}
 
 bool MakePrivateFolderSecurity(win::LocalMemory& descriptor)
 {
     return MakeAdministratorsOnlySecurity(L"OICI", L"FA", descriptor);
 }
 
-bool MakePrivateTempFolder(CRunLog& log, wchar_t (&folder)[MAX_PATH])
+bool MakePrivateTempFolder(CMachineSeam& machine, CRunLog& log, wchar_t (&folder)[MAX_PATH])
 {
     folder[0] = L'\0';
     wchar_t tempDir[MAX_PATH] = {};
@@ -61,12 +73,12 @@ bool MakePrivateTempFolder(CRunLog& log, wchar_t (&folder)[MAX_PATH])
         }
         // CreateDirectoryW fails on any existing file or folder of that name,
         // so the folder made here is always a new one.
-        if (::CreateDirectoryW(path, &security)) {
+        const DWORD error = machine.MakeFolder(path, &security);
+        if (error == ERROR_SUCCESS) {
             log.Result(std::wstring(L"Make private folder ") + path, ERROR_SUCCESS);
             ComposeText(folder, {path});
             return true;
         }
-        const DWORD error = ::GetLastError();
         log.Result(std::wstring(L"Make private folder ") + path, error);
         if (error != ERROR_ALREADY_EXISTS)
             return false;

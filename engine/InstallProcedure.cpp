@@ -494,7 +494,7 @@ TransactionResult RunInstall(const CRunState& run)
     if (run.Platform().bIsNT6) {
         wchar_t application[MAX_PATH];
         if (ComposeText(application, {config.szInstallDir, L"\\", config.szAppFileName})) {
-            const bool marked = MarkCompatPersisted(application);
+            const bool marked = MarkCompatPersisted(run.Machine(), application);
             run.Log().Line(std::wstring(L"Compatibility mark for ") + application + (marked ? L": set" : L": not set"));
         }
     }

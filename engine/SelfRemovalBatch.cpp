@@ -67,48 +67,22 @@ bool ConvertExactly(const std::wstring& text, UINT codePage, std::string& conver
     return true;
 }
 
-// ERROR_SUCCESS, or the error that kept the whole text from the file.
-DWORD WriteNewFile(const wchar_t* path, const std::string& bytes)
-{
-    // CREATE_NEW: a file of that name that exists already, whoever made it,
-    // is never written to or run.
-    win::File file(::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.IsNull())
-        return ::GetLastError();
-    DWORD written = 0;
-    DWORD error = ERROR_SUCCESS;
-    if (!::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
-        error = ::GetLastError();
-    else if (written != bytes.size())
-        error = ERROR_DISK_FULL;
-    file.Reset();  // closed before it may be deleted
-    if (error != ERROR_SUCCESS)
-        ::DeleteFileW(path);  // a cut script is never run; if it cannot go either, nothing starts it
-    return error;
-}
-
 // Starts "{systemDir}\cmd.exe" on the script, hidden, in the system folder:
 // no program is looked for in a folder another account may write to, /d
 // leaves out the AutoRun commands of the registry, and the working folder is
 // one nobody needs to remove (a process keeps its working folder).
-DWORD StartInterpreter(const wchar_t* systemDir, const wchar_t* scriptPath)
+DWORD StartInterpreter(CMachineSeam& machine, const wchar_t* systemDir, const wchar_t* scriptPath)
 {
     wchar_t interpreter[MAX_PATH] = {};
     wchar_t commandLine[2 * MAX_PATH + 32] = {};
     if (!ComposeText(interpreter, {systemDir, L"\\cmd.exe"}) ||
         !ComposeText(commandLine, {L"\"", interpreter, L"\" /d /c \"\"", scriptPath, L"\"\""}))
         return ERROR_FILENAME_EXCED_RANGE;
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_HIDE;
-    PROCESS_INFORMATION process = {};
-    if (!::CreateProcessW(interpreter, commandLine, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, systemDir,
-                          &startup, &process))
-        return ::GetLastError();
-    const win::KernelObject processHandle(process.hProcess);
-    const win::KernelObject thread(process.hThread);
-    return ERROR_SUCCESS;
+    HANDLE started = nullptr;
+    const DWORD error = machine.StartHiddenProgram(interpreter, commandLine, systemDir, started);
+    // Nothing waits for the script: it outlives this process.
+    const win::KernelObject process(started);
+    return error;
 }
 
 }  // namespace
@@ -153,7 +127,7 @@ bool ComposeSelfRemovalScript(const SelfRemovalPlan& plan, const wchar_t* script
     return ConvertExactly(text, codePage, script);
 }
 
-bool StartSelfRemovalScript(CRunLog& log, const SelfRemovalPlan& plan)
+bool StartSelfRemovalScript(CMachineSeam& machine, CRunLog& log, const SelfRemovalPlan& plan)
 {
     wchar_t scriptPath[MAX_PATH] = {};
     wchar_t systemDir[MAX_PATH] = {};
@@ -177,16 +151,16 @@ bool StartSelfRemovalScript(CRunLog& log, const SelfRemovalPlan& plan)
                  DecimalText(::GetOEMCP()));
         return false;
     }
-    const DWORD writeError = WriteNewFile(scriptPath, script);
+    const DWORD writeError = machine.WriteNewFile(scriptPath, script);
     log.Result(std::wstring(L"Write self-removal script ") + scriptPath, writeError);
     if (writeError != ERROR_SUCCESS)
         return false;
 
-    const DWORD startError = StartInterpreter(systemDir, scriptPath);
+    const DWORD startError = StartInterpreter(machine, systemDir, scriptPath);
     log.Result(std::wstring(L"Start self-removal script ") + scriptPath, startError);
     if (startError == ERROR_SUCCESS)
         return true;
     // A script nothing runs would only be left behind.
-    DeleteFileLogged(log, scriptPath);
+    DeleteFileLogged(machine, log, scriptPath);
     return false;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MachineSeam.h"
 #include "core/RunLog.h"
 
 // What the self-removal script removes once the uninstaller has ended, and
@@ -30,7 +31,7 @@ bool ComposeSelfRemovalScript(const SelfRemovalPlan& plan, const wchar_t* script
 
 // Writes the script into the plan's private folder as a new file (one that
 // exists already is never opened) and starts it hidden in the system's
-// command interpreter, by its full path, in the system folder. True when it
-// was started; the log says why when it was not, and a script not started is
-// deleted again.
-bool StartSelfRemovalScript(CRunLog& log, const SelfRemovalPlan& plan);
+// command interpreter, by its full path, in the system folder, both through
+// the machine seam. True when it was started; the log says why when it was
+// not, and a script not started is deleted again.
+bool StartSelfRemovalScript(CMachineSeam& machine, CRunLog& log, const SelfRemovalPlan& plan);

@@ -10,6 +10,7 @@
 #include "engine/SelfRemovalBatch.h"
 #include "engine/InstallationContents.h"
 #include "engine/WarningTexts.h"
+#include "win/OwnedHandle.h"
 
 namespace {
 
@@ -20,35 +21,64 @@ bool IsHeldOrGoing(DWORD error)
     return IsHeld(error) || error == ERROR_ACCESS_DENIED;
 }
 
-// Deletes a file, retrying while another program holds it. The log has the
-// last try only.
-bool DeleteRetrying(CRunLog& log, const wchar_t* path, CRetryDeadline& deadline)
+// Tries a step again while another program holds its file, until the
+// deadline; each held try is in the log. The last try's own answer: a try
+// that succeeds after held ones is a success.
+template <typename Try>
+DWORD TryWhileHeld(CRunLog& log, const std::wstring& step, CRetryDeadline& deadline, Try attempt)
 {
-    DWORD error = ERROR_SUCCESS;
-    bool deleted = RemoveFile(path, error);
-    while (!deleted && IsHeldOrGoing(error) && deadline.PauseForNextTry())
-        deleted = RemoveFile(path, error);
+    for (;;) {
+        const DWORD error = attempt();
+        if (error == ERROR_SUCCESS || !IsHeldOrGoing(error) || !deadline.PauseForNextTry())
+            return error;
+        log.Line(step + L": held by another program (" + CRunLog::ErrorText(error) + L"), tried again");
+    }
+}
+
+// Deletes a file, retrying while another program holds it. True when it is
+// gone (or was never there).
+bool DeleteRetrying(CMachineSeam& machine, CRunLog& log, const wchar_t* path, CRetryDeadline& deadline)
+{
     const std::wstring step = std::wstring(L"Delete ") + path;
-    if (deleted && error != ERROR_SUCCESS)
+    const DWORD error = TryWhileHeld(log, step, deadline, [&] { return machine.DeleteFile(path); });
+    if (IsMissing(error))
         log.Line(step + L": not there");
     else
-        log.Result(step, deleted ? ERROR_SUCCESS : error);
-    return deleted;
+        log.Result(step, error);
+    return error == ERROR_SUCCESS || IsMissing(error);
 }
 
 // Renames a file (never over another, never by copying), retrying while
 // another program holds it. ERROR_SUCCESS or the last try's error.
-DWORD MoveRetrying(CRunLog& log, const wchar_t* from, const wchar_t* to, CRetryDeadline& deadline)
+DWORD MoveRetrying(CMachineSeam& machine, CRunLog& log, const wchar_t* from, const wchar_t* to,
+                   CRetryDeadline& deadline)
 {
-    DWORD error = ERROR_SUCCESS;
-    for (;;) {
-        // Each try's own answer: a try that succeeds after held ones is a success.
-        error = ::MoveFileExW(from, to, 0) ? ERROR_SUCCESS : ::GetLastError();
-        if (error == ERROR_SUCCESS || !IsHeldOrGoing(error) || !deadline.PauseForNextTry())
-            break;
-    }
-    log.Result(std::wstring(L"Move ") + from + L" to " + to, error);
+    const std::wstring step = std::wstring(L"Move ") + from + L" to " + to;
+    const DWORD error = TryWhileHeld(log, step, deadline, [&] { return machine.MoveFile(from, to, false); });
+    log.Result(step, error);
     return error;
+}
+
+// Deletes the setup.ini an earlier run of the uninstaller set aside before it
+// ended abruptly, short of moving its program: a file by the private
+// folder's name and ".ini", which no install writes. False when one stays.
+bool DeleteSetAsideIni(CMachineSeam& machine, CRunLog& log, const wchar_t* uninstallDir, CRetryDeadline& deadline)
+{
+    wchar_t pattern[MAX_PATH] = {};
+    if (!ComposeText(pattern, {uninstallDir, L"\\", kPrivateFolderPrefix, L"*.ini"}))
+        return true;
+    WIN32_FIND_DATAW found = {};
+    const win::FileSearch search(::FindFirstFileW(pattern, &found));
+    if (search.IsNull())
+        return true;
+    bool deleted = true;
+    do {
+        wchar_t path[MAX_PATH] = {};
+        if (IsPrivateFolderName(found.cFileName, L".ini") &&
+            ComposeText(path, {uninstallDir, L"\\", found.cFileName}))
+            deleted = DeleteRetrying(machine, log, path, deadline) && deleted;
+    } while (::FindNextFileW(search.Get(), &found));
+    return deleted;
 }
 
 // The last part of a path, after its last backslash.
@@ -73,11 +103,18 @@ void LeaveWorkingFolder(CRunLog& log)
         log.Result(L"Leave the working folder for the system folder", ::GetLastError());
 }
 
+// Has the system delete a file or an empty folder at the next restart.
+void DeleteAtRestart(CMachineSeam& machine, CRunLog& log, const wchar_t* path)
+{
+    log.Result(std::wstring(L"Delete at the next restart ") + path, machine.DeleteFileAtRestart(path));
+}
+
 }  // namespace
 
 bool RemoveOwnUninstaller(const CRunState& run)
 {
     CRunLog& log = run.Log();
+    CMachineSeam& machine = run.Machine();
     const wchar_t* installDir = run.Config().szInstallDir;
     wchar_t uninstallDir[MAX_PATH] = {};
     wchar_t imagesDir[MAX_PATH] = {};
@@ -104,14 +141,18 @@ bool RemoveOwnUninstaller(const CRunState& run)
         wchar_t path[MAX_PATH] = {};
         if (!ComposeText(path, {uninstallDir, L"\\", name.c_str()}))
             continue;  // a path that does not fit names nothing the install placed
-        if (!DeleteRetrying(log, path, deadline)) {
+        if (!DeleteRetrying(machine, log, path, deadline)) {
             ShowFailWarning(run, {kUninstallerKeptBefore, path, kUninstallerKeptAfter});
             return false;
         }
     }
+    if (!DeleteSetAsideIni(machine, log, uninstallDir, deadline)) {
+        ShowFailWarning(run, {kUninstallerKeptBefore, uninstallDir, kUninstallerKeptAfter});
+        return false;
+    }
 
     wchar_t privateDir[MAX_PATH] = {};
-    if (!MakePrivateTempFolder(log, privateDir)) {
+    if (!MakePrivateTempFolder(machine, log, privateDir)) {
         ShowFailWarning(run, {kUninstallerKeptBefore, uninstaller, kUninstallerKeptAfter});
         return false;
     }
@@ -120,50 +161,52 @@ bool RemoveOwnUninstaller(const CRunState& run)
     // back should the program stay.
     const std::wstring iniAside = std::wstring(uninstallDir) + L"\\" + LastPart(privateDir) + L".ini";
     const bool hasIni = FileExists(ini);
-    if (hasIni && MoveRetrying(log, ini, iniAside.c_str(), deadline) != ERROR_SUCCESS) {
-        RemoveEmptyFolder(log, privateDir);
+    if (hasIni && MoveRetrying(machine, log, ini, iniAside.c_str(), deadline) != ERROR_SUCCESS) {
+        RemoveEmptyFolder(machine, log, privateDir);
         ShowFailWarning(run, {kUninstallerKeptBefore, ini, kUninstallerKeptAfter});
         return false;
     }
     SelfRemovalPlan plan;
     plan.privateDir = privateDir;
     plan.programFile = std::wstring(privateDir) + L"\\" + kUninstallerFileName;
-    DWORD moved = MoveRetrying(log, uninstaller, plan.programFile.c_str(), deadline);
+    DWORD moved = MoveRetrying(machine, log, uninstaller, plan.programFile.c_str(), deadline);
     if (moved == ERROR_NOT_SAME_DEVICE) {
         // A rename cannot leave the volume. A fresh name in the Uninstall
         // folder (the private folder's own) is one no install ever writes, so
         // the script deleting it by that name cannot hit a later install's file.
         plan.programFile = std::wstring(uninstallDir) + L"\\" + LastPart(privateDir) + L".exe";
         plan.foldersWhenEmpty = {uninstallDir, imagesDir, installDir};
-        moved = MoveRetrying(log, uninstaller, plan.programFile.c_str(), deadline);
+        moved = MoveRetrying(machine, log, uninstaller, plan.programFile.c_str(), deadline);
     }
     if (moved != ERROR_SUCCESS) {
         if (hasIni)
-            log.Result(std::wstring(L"Put back ") + ini, ::MoveFileExW(iniAside.c_str(), ini, 0) ? ERROR_SUCCESS
-                                                                                               : ::GetLastError());
-        RemoveEmptyFolder(log, privateDir);
+            log.Result(std::wstring(L"Put back ") + ini, machine.MoveFile(iniAside.c_str(), ini, false));
+        RemoveEmptyFolder(machine, log, privateDir);
         ShowFailWarning(run, {kUninstallerKeptBefore, uninstaller, kUninstallerKeptAfter});
         return false;
     }
     // The program has left: nothing needs a second run any more. A
     // setup.ini held past the deadline goes at the next restart.
-    if (hasIni && !DeleteRetrying(log, iniAside.c_str(), deadline)) {
-        const bool marked = ::MoveFileExW(iniAside.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
-        log.Result(L"Delete at the next restart " + iniAside, marked ? ERROR_SUCCESS : ::GetLastError());
+    if (hasIni && !DeleteRetrying(machine, log, iniAside.c_str(), deadline))
+        DeleteAtRestart(machine, log, iniAside.c_str());
+    // What stays in a folder (a file the user or the application made) keeps
+    // it. A folder that could not be removed for another reason is left to
+    // the script, which removes each only when it is empty.
+    bool leftToScript = false;
+    const wchar_t* const folders[] = {uninstallDir, imagesDir, installDir};
+    for (const wchar_t* folder : folders) {
+        const DWORD error = RemoveEmptyFolder(machine, log, folder);
+        leftToScript = leftToScript || (error != ERROR_SUCCESS && error != ERROR_DIR_NOT_EMPTY);
     }
-    // What stays in a folder (a file the user or the application made) keeps it.
-    RemoveEmptyFolder(log, uninstallDir);
-    RemoveEmptyFolder(log, imagesDir);
-    RemoveEmptyFolder(log, installDir);
+    if (leftToScript)
+        plan.foldersWhenEmpty = {uninstallDir, imagesDir, installDir};
 
-    if (StartSelfRemovalScript(log, plan))
+    if (StartSelfRemovalScript(machine, log, plan))
         return true;
     // Without the script the moved file and its folder go at the next restart
     // at the latest; both are this run's own, with names no one else uses.
-    const bool marked = ::MoveFileExW(plan.programFile.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) &&
-                        ::MoveFileExW(privateDir, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-    log.Result(std::wstring(L"Delete at the next restart ") + plan.programFile + L" and " + privateDir,
-               marked ? ERROR_SUCCESS : ::GetLastError());
+    DeleteAtRestart(machine, log, plan.programFile.c_str());
+    DeleteAtRestart(machine, log, privateDir);
     if (plan.foldersWhenEmpty.empty())
         return true;  // the installation is gone; only the private folder waits
     ShowFailWarning(run, {kUninstallerKeptBefore, plan.programFile.c_str(), kUninstallerKeptAfter});

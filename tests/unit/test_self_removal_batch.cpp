@@ -151,10 +151,11 @@ TEST(PrivateTempFolder, IsNewEachTimeWithAnUnpredictableName)
     wchar_t tempDir[MAX_PATH] = {};
     ASSERT_GT(::GetTempPathW(MAX_PATH, tempDir), 0u);
     CRunLog log;
+    CMachineSeam machine(log, nullptr);
     wchar_t first[MAX_PATH] = {};
     wchar_t second[MAX_PATH] = {};
-    ASSERT_TRUE(MakePrivateTempFolder(log, first));
-    ASSERT_TRUE(MakePrivateTempFolder(log, second));
+    ASSERT_TRUE(MakePrivateTempFolder(machine, log, first));
+    ASSERT_TRUE(MakePrivateTempFolder(machine, log, second));
     EXPECT_NE(std::wstring(first), std::wstring(second));
     for (const wchar_t* folder : {first, second}) {
         const std::wstring path = folder;
@@ -167,11 +168,30 @@ TEST(PrivateTempFolder, IsNewEachTimeWithAnUnpredictableName)
     }
 }
 
+TEST(PrivateTempFolder, NamesOfFilesSetAsideAreKnownExactly)
+{
+    // Only a name the uninstaller itself makes: the prefix, 16 lower-case
+    // hexadecimal digits and the suffix; nothing a user or an install names.
+    const struct {
+        const wchar_t* name;
+        bool matches;
+    } cases[] = {
+        {L"QvUninst-0123456789abcdef.ini", true},  {L"QvUninst-0123456789abcdef.exe", false},
+        {L"QvUninst-0123456789abcde.ini", false},  {L"QvUninst-0123456789abcdef0.ini", false},
+        {L"QvUninst-0123456789ABCDEF.ini", false}, {L"QvUninst-0123456789abcdeg.ini", false},
+        {L"QvUninst-.ini", false},                 {L"setup.ini", false},
+        {L"XQvUninst-0123456789abcdef.ini", false}, {L"QvUninst-0123456789abcdef.ini.bak", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.matches, IsPrivateFolderName(c.name, L".ini")) << c.name;
+}
+
 TEST(StartSelfRemovalScript, NeverOpensAScriptThatExistsAlready)
 {
     CRunLog log;
+    CMachineSeam machine(log, nullptr);
     wchar_t folder[MAX_PATH] = {};
-    ASSERT_TRUE(MakePrivateTempFolder(log, folder));
+    ASSERT_TRUE(MakePrivateTempFolder(machine, log, folder));
     wchar_t scriptPath[MAX_PATH] = {};
     ASSERT_TRUE(ComposeScriptPath(folder, scriptPath));
     const std::string planted = "planted";
@@ -184,7 +204,7 @@ TEST(StartSelfRemovalScript, NeverOpensAScriptThatExistsAlready)
     SelfRemovalPlan plan;
     plan.privateDir = folder;
     plan.programFile = std::wstring(folder) + L"\\setup.exe";
-    EXPECT_FALSE(StartSelfRemovalScript(log, plan));
+    EXPECT_FALSE(StartSelfRemovalScript(machine, log, plan));
 
     // Left as it was, and never run (it would have deleted itself).
     char read[16] = {};

@@ -1,9 +1,16 @@
 #!/usr/bin/env python3
 """The fault sweep: the test build of setup.exe (build/<arch>/faults) run under
 Wine once for every operation that changes the machine, with that operation
-made to fail, and once more with the process ended abruptly there, for three
-courses: a fresh install, an upgrade from version 1 to version 2, and the
-silent uninstall of version 1.
+made to fail, and once more with the process ended abruptly there, for the
+courses: a fresh install, an upgrade from version 1 to version 2, the silent
+uninstall of version 1, a fresh install through the wizard, and the upgrade
+and the uninstall on Windows before NT 6.x.
+
+Each course starts from each state of a table that applies to it: the plain
+sample, read-only, hidden and system files, an uninstall entry with subkeys
+and values of every type, a product renamed between the versions, an
+installation made before the install record existed, user files in every
+folder, and the journal an abrupt end of the same course left behind.
 
 A failed run must end with 1603, say in its log which step failed and with
 which error, warn, and leave the machine as it was before it (the files with
@@ -17,11 +24,14 @@ grows, so every kind of operation meets each of them somewhere. A sharing
 violation at a file's move or deletion is a file held for a moment: the run
 waits for it and must end as a whole run does.
 
-    fault_sweep.py [--whole] [--workers N] [--course NAME]... [--at N]...
+    fault_sweep.py [--whole] [--workers N] [--course NAME]... [--state NAME]... [--at N]...
 
-prints a table (course, operation number, operation, outcome, differences)
-and a summary; without --whole it runs a spread sample: the first and the
-last operation of each course and the first of each kind. SETUP_ARCH names
+prints the table of states, a table (state and course, operation number,
+operation, outcome, differences) and a summary per state and course. With
+--whole, the plain state's silent courses run every operation, and every
+other state and course a spread: the first and the last operation, the
+first of each kind and the quarters. Without it every course runs the
+sample: the first and the last operation and the first of each kind. SETUP_ARCH names
 the build (x64, or x86 under WoW64). The runs share prefixes: one Wine prefix
 per worker, restored between runs from a saved copy of the few places the
 setup touches (the registry files, Program Files, ProgramData, the users'
@@ -33,6 +43,7 @@ import os
 import queue
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -41,6 +52,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 import installation as inst  # noqa: E402
 import machine  # noqa: E402
+import sweep_states  # noqa: E402
+import wizard  # noqa: E402
 
 UNINSTALLER = inst.INSTALL_DIR + r"\Uninstall\setup.exe"
 
@@ -57,6 +70,15 @@ OPERATION_KINDS = sorted(("make folder", "remove folder", "write file", "copy fi
                           "write value", "delete value", "create key", "delete key", "save link",
                           "start program"), key=len, reverse=True)
 WARNING_LINE = 'Not shown, the window station is not visible: box "Fail": '
+JOURNAL = inst.INSTALL_DIR + ".setup-journal"
+# The warning of an uninstaller that could not remove its own files.
+UNINSTALLER_KEPT = "but the uninstaller's file"
+# The log's line of the uninstaller's program moved out of the installation.
+MOVED_AWAY = r"^Move " + re.escape(UNINSTALLER) + r" to .*: done$"
+# What an abrupt end just after that move leaves: the emptied folders of the
+# installation and the setup.ini set aside under the private folder's name.
+LEFT_AFTER_MOVE = (re.escape(inst.INSTALL_DIR) + r"(\\Uninstall|\\Images|\\Uninstall\\QvUninst-[0-9a-f]{16}\.ini)?"
+                   r": missing before, there after$")
 
 
 # The small distributions: every kind of file the setup installs (the
@@ -79,10 +101,16 @@ def _left_out(version):
     return left_out + languages
 
 
-def place_distribution(session, version):
-    """The distribution of a version (1 or 2) at C:\\dist, around the test build."""
+def place_distribution(session, version, names=None):
+    """The distribution of a version (1 or 2) at C:\\dist, around the test
+    build; names: its product's name and application file, when not the
+    sample's."""
     inst.version_distribution(session, r"C:\dist", f"{version}.00.00", f"v{version}", faults=True,
-                              omit=_left_out(version))
+                              omit=_left_out(version),
+                              ini_changes=names and {"AppName": names[0], "APPFileName": names[1]})
+    if names:
+        application = session.host_path(r"C:\dist\Application")
+        os.rename(os.path.join(application, "RIDoreDizor.exe"), os.path.join(application, names[1]))
 
 
 class Prefix:
@@ -90,14 +118,21 @@ class Prefix:
     restored from a saved course before every run."""
 
     def __init__(self, root):
-        self.session = harness.WineSession(keep=root)
+        # A display of its own for the wizard's runs; the silent ones do not use it.
+        self.session = harness.WineSession(keep=root, display=True)
         inst.record_standins(self.session)
         self.drive = os.path.join(self.session.prefix, "drive_c")
         self.drive_names = set(os.listdir(self.drive))
 
     def stop(self):
         """Ends everything in the prefix (the registry files are then no
-        longer written)."""
+        longer written); its display stays for the next run."""
+        subprocess.run(["wineserver", "-k"], env=self.session.env, check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=self.session.env, check=False)
+
+    def close(self):
+        """Ends everything in the prefix and its display."""
         self.session.close()
 
     def save(self, store):
@@ -137,39 +172,91 @@ class Prefix:
             elif os.path.exists(source):
                 shutil.copy2(source, target)
 
-    def run(self, command, fault_at=None, fault=None):
-        """Runs a command line as a deployment tool does (no visible window
-        station, so every warning goes to the log only); returns its exit
-        code and its log's lines."""
+    def run(self, course, fault_at=None, fault=None):
+        """Runs a course's command line as a deployment tool does (no visible
+        window station, so every warning goes to the log only), or through
+        its wizard; returns its exit code, its log's lines and the texts of
+        the warnings it gave."""
         env = self.session.env
         if fault_at is not None:
             env["SETUP_FAULT_AT"], env["SETUP_FAULT"] = str(fault_at), fault
         try:
-            return inst.logged_run(self.session, command, hidden_station=True)
+            if course.wizard:
+                return self.run_wizard(course.command)
+            code, lines = inst.logged_run(self.session, course.command, hidden_station=True)
+            return code, lines, [line for line in lines if line.startswith(WARNING_LINE)]
         finally:
             env.pop("SETUP_FAULT_AT", None)
             env.pop("SETUP_FAULT", None)
 
-    def snapshot(self, settle=True):
+    def run_wizard(self, command):
+        """A user's run: the action button, the warning boxes answered, then
+        Finish on the last page (which starts the application, as the
+        launch box stands at first), unless the run ended before."""
+        session = self.session
+        before = inst.run_logs(session)
+        with inst.FailBoxWatch(session) as boxes:
+            run = wizard.Wizard(session, command)
+            try:
+                # An end at an operation before the wizard shows (the
+                # compatibility mark) ends the run without a window.
+                shown = harness.wait_for(lambda: run.process.poll() is not None or wizard.wait_for_setup_window(
+                    session, timeout=2), timeout=60)
+                if not shown:
+                    raise AssertionError(f"no wizard from {command}")
+                if run.process.poll() is None:
+                    wizard.post(session, wizard.WM_COMMAND, wizard.ACTION, 0)
+
+                def ended_or_finish_shown():
+                    if run.process.poll() is not None:
+                        return True
+                    shown = wizard.snapshot(session, wait_seconds=5)
+                    return shown is not None and shown[wizard.FINISH].visible
+
+                if not harness.wait_for(ended_or_finish_shown, timeout=180, interval=0.5):
+                    raise AssertionError(f"the wizard of {command} did not finish")
+                if run.process.poll() is None:
+                    wizard.post(session, wizard.WM_COMMAND, wizard.FINISH, 0)
+                code = run.exit_code()
+            finally:
+                run.end()
+            warnings = boxes.texts()
+        new = sorted(inst.run_logs(session) - before)
+        if len(new) != 1:
+            raise AssertionError(f"{command!r} left {len(new)} new logs: {new}")
+        return code, inst.read_log(session, inst.temp_folder(session) + "\\" + new[0]), warnings
+
+    def snapshot(self, course, settle=True):
         """The machine; with settle, once every program a successful run
         left behind (the uninstaller's self-removal script) has ended."""
         if settle:
             self.session.wait_idle()
-        return machine.snapshot(self.session)
+        return machine.snapshot(self.session, other_names=course.state.other_names)
 
 
 class Course:
-    """One course of the sweep: its saved starting machine, its command, and
-    what one whole run of it does."""
+    """One course of the sweep from one starting state: its saved starting
+    machine, its command, and what one whole run of it does."""
 
-    def __init__(self, name, command, leaves_script=False):
-        self.name = name
-        self.command = command
-        self.leaves_script = leaves_script  # a whole run ends with the self-removal script running
+    def __init__(self, kind, state, winver="win7", through_wizard=False):
+        self.kind = kind         # "fresh install", "upgrade" or "uninstall"
+        self.state = state
+        self.winver = winver
+        self.wizard = through_wizard
+        self.name = ("wizard " + kind.split()[-1] if through_wizard else kind) + (
+            " (NT 5.2)" if winver == "xp64" else "")
+        self.command = f'"{UNINSTALLER}" SilentDel' if kind == "uninstall" else r'"C:\dist\setup.exe"' + (
+            "" if through_wizard else " s")
+        self.leaves_script = kind == "uninstall"  # a whole run ends with the self-removal script running
         self.store = None
         self.before = None       # the snapshot before a run
         self.whole = None        # the snapshot after a whole run
         self.operations = []     # "kind target" of each operation of a whole run
+        self.findings = []       # what the whole run itself got wrong
+
+    @property
+    def label(self):
+        return f"{self.state.name}: {self.name}"
 
 
 def parse_operations(lines):
@@ -187,49 +274,85 @@ def operation_kind(operation):
     return next(kind for kind in OPERATION_KINDS if operation.startswith(kind))
 
 
+def make_starting_machine(prefix, course, work):
+    """The course's starting machine in a prefix, before its state's own
+    change: version 1 installed where the course needs it (and upgraded to
+    the sample's names, for the renamed product's uninstall), version 2's
+    distribution for an upgrade."""
+    prefix.restore(work["clean-" + course.winver])
+    session = prefix.session
+    old_names = course.state.old_names
+    place_distribution(session, 1, old_names)
+    if course.kind == "fresh install":
+        return
+    code, lines, _warnings = prefix.run(Course("fresh install", course.state))
+    if code:
+        raise AssertionError(f"{course.label}: the install of version 1 ended with {code}: {lines}")
+    if course.kind == "upgrade" or old_names:
+        place_distribution(session, 2)
+    if course.kind == "uninstall":
+        if old_names:
+            code, lines, _warnings = prefix.run(Course("upgrade", course.state))
+            if code:
+                raise AssertionError(f"{course.label}: the upgrade to version 2 ended with {code}: {lines}")
+        # The application's own settings, which the uninstall removes too.
+        with open(session.host_path(inst.INSTALL_DIR + r"\Cfg.QV"), "w") as settings:
+            settings.write("[settings]\r\n")
+
+
 def prepare(prefix, course, work):
     """Makes the course's starting machine in a prefix, saves it, and runs
-    the course once whole to learn its operations and its end."""
-    prefix.restore(work["clean"])
-    session = prefix.session
-    place_distribution(session, 1)
-    if course.name != "fresh install":
-        code, lines = prefix.run(r'"C:\dist\setup.exe" s')
-        if code != 0:
-            raise AssertionError(f"{course.name}: the install of version 1 ended with {code}: {lines}")
-        if course.name == "upgrade":
-            place_distribution(session, 2)
-        else:
-            # The application's own settings, which the uninstall removes too.
-            with open(session.host_path(inst.INSTALL_DIR + r"\Cfg.QV"), "w") as settings:
-                settings.write("[settings]\r\n")
-    course.store = os.path.join(work["root"], "store-" + course.name.replace(" ", "-"))
+    the course once whole to learn its operations and its end. For the
+    journal state the saved machine is the one an abrupt end at the middle
+    operation left; a failed run must then leave it as it was before that
+    ended run (or keep the journal, for the next run to finish)."""
+    make_starting_machine(prefix, course, work)
+    if course.state.make:
+        course.state.make(prefix, course)
+    course.store = os.path.join(work["root"], "store-" + re.sub(r"\W+", "-", course.label))
     prefix.save(course.store)
     prefix.restore(course.store)
-    course.before = prefix.snapshot(settle=False)
+    course.before = prefix.snapshot(course, settle=False)
+    if course.state.journal:
+        code, lines, _warnings = prefix.run(course)
+        middle = (len(parse_operations(lines)) + 1) // 2
+        prefix.restore(course.store)
+        code, lines, _warnings = prefix.run(course, middle, "kill")
+        if code != inst.KILLED_EXIT_CODE:
+            raise AssertionError(f"{course.label}: not ended at operation {middle}: exit {code}")
+        prefix.save(course.store)
     prefix.restore(course.store)
-    code, lines = prefix.run(course.command)
+    code, lines, _warnings = prefix.run(course)
     if code != 0:
-        raise AssertionError(f"{course.name}: the whole run ended with {code}: {lines}")
+        raise AssertionError(f"{course.label}: the whole run ended with {code}: {lines}")
     course.operations = parse_operations(lines)
-    course.whole = prefix.snapshot(settle=course.leaves_script)
+    course.whole = prefix.snapshot(course, settle=course.leaves_script)
+    if course.state.keeps_user_files:
+        course.findings = [f"{path}: the whole run did not keep it" for path, digest in course.before["files"].items()
+                           if path.endswith("\\" + sweep_states.USER_FILE) and course.whole["files"].get(path) != digest]
 
 
 def check_fault(prefix, course, number, fault, error):
     """One run with operation number made to fail; the problems found."""
     prefix.restore(course.store)
-    code, lines = prefix.run(course.command, number, fault)
+    code, lines, warnings = prefix.run(course, number, fault)
     problems = []
     marker = f"Operation {number} made to fail"
     at = next((index for index, line in enumerate(lines) if line.startswith(marker)), None)
     if at is None:
         return "not reached", [f"operation {number} was not reached (exit {code})"]
     after = lines[at + 1:]
+    if after and after[0].startswith("Compatibility mark for ") and after[0].endswith(": not set"):
+        # The mark only spares the user the compatibility assistant: the run
+        # goes on without it and ends as a whole run does.
+        problems = [] if code == 0 else [f"exit {code} without the compatibility mark"]
+        problems += machine.differences(course.whole, prefix.snapshot(course, course.leaves_script))
+        return f"{fault}: the mark not set, the run went on", problems
     if any(f"error {error}" in line and line.endswith("tried again") for line in after):
         # A file held for a moment (a sharing violation) is waited for: the
         # run goes on as a whole run does.
         problems = [] if code == 0 else [f"exit {code} after a held file was waited for"]
-        problems += machine.differences(course.whole, prefix.snapshot(course.leaves_script))
+        problems += machine.differences(course.whole, prefix.snapshot(course, course.leaves_script))
         return f"{fault}: held for a moment, waited for", problems
     if not any(f"error {error}" in line and "failed" in line for line in after):
         problems.append(f"no log line says a step failed with error {error}")
@@ -237,12 +360,17 @@ def check_fault(prefix, course, number, fault, error):
         # Past the commit point nothing is undone: the run is a success. A
         # file it could not delete goes when the system starts next; what
         # else it could not clean up, the next run finishes.
+        if code == FAILED_EXIT_CODE and any(UNINSTALLER_KEPT in warning for warning in warnings):
+            # The uninstaller could not remove its own files: it says which
+            # stays, and its next run finishes the removal.
+            return f"{fault}: after the commit, exit {code}, a kept file named; the next run finished it", \
+                problems + check_rerun(prefix, course)
         if code != 0:
             problems.append(f"exit {code} after the commit")
         at_restart = [match.group(2) or match.group(1) for match in
                       (re.match(r"^(?:Delete|Remove folder|Folder) (.*?): .*?(?:renamed (.*), )?"
                                 r"it goes at the next restart", line) for line in after) if match]
-        after_run = prefix.snapshot(course.leaves_script)
+        after_run = prefix.snapshot(course, course.leaves_script)
         left = [difference for difference in machine.differences(course.whole, after_run)
                 if not any(difference.startswith(path + ":") for path in at_restart)]
         if left and any(line.endswith("stays for the next run to finish it") for line in after):
@@ -251,29 +379,45 @@ def check_fault(prefix, course, number, fault, error):
         return f"{fault}: after the commit, exit {code}", problems + left
     if code != FAILED_EXIT_CODE:
         problems.append(f"exit {code}")
-    if not any(line.startswith(WARNING_LINE) for line in after):
+    if not warnings:
         problems.append("no warning")
     if any(line.startswith("Commit not made durable") for line in after):
         # The commit line may be on the disk all the same: every change and
         # backup stays, and the next run finishes or undoes the run.
         return f"{fault}: commit not durable, exit {code}; the next run finished it", \
             problems + check_rerun(prefix, course)
-    problems.extend(machine.differences(course.before, prefix.snapshot(settle=False)))
-    return f"{fault}: exit {code}, rolled back", problems
+    after_run = prefix.snapshot(course, settle=False)
+    left = machine.differences(course.before, after_run)
+    if left and course.state.journal and JOURNAL in after_run["files"]:
+        # It failed while it undid what the ended run left: the journal
+        # stays, and the next run finishes that and its own work.
+        return f"{fault}: exit {code}, the journal kept; the next run finished it", \
+            problems + check_rerun(prefix, course)
+    return f"{fault}: exit {code}, rolled back", problems + left
 
 
 def check_rerun(prefix, course):
     """The same command once more: it succeeds and the machine is as after a
     whole run."""
-    code, _lines = prefix.run(course.command)
+    code, _lines, _warnings = prefix.run(course)
     problems = [] if code == 0 else [f"the next run ended with {code}"]
-    return problems + machine.differences(course.whole, prefix.snapshot(course.leaves_script))
+    return problems + machine.differences(course.whole, prefix.snapshot(course, course.leaves_script))
 
 
 def check_kill(prefix, course, number):
     prefix.restore(course.store)
-    code, _lines = prefix.run(course.command, number, "kill")
+    code, lines, _warnings = prefix.run(course, number, "kill")
     problems = [] if code == inst.KILLED_EXIT_CODE else [f"not ended at the operation: exit {code}"]
+    if any(re.match(MOVED_AWAY, line) for line in lines):
+        # The uninstaller's program has left the installation: nothing is
+        # there to run again, and nothing needs it. What an end at that
+        # moment may leave are the emptied folders and the set-aside
+        # setup.ini, which the table names.
+        left = machine.differences(course.whole, prefix.snapshot(course, course.leaves_script))
+        emptied = [difference for difference in left if re.match(LEFT_AFTER_MOVE, difference)]
+        problems.extend(difference for difference in left if difference not in emptied)
+        return f"kill: after the program moved itself, {len(emptied)} left" + (
+            ", see below" if problems else ""), problems
     problems.extend(check_rerun(prefix, course))
     return "kill: the next run converged" if not problems else "kill: see below", problems
 
@@ -290,17 +434,45 @@ def sample_numbers(operations):
     return sorted(numbers)
 
 
-def build_courses():
-    return [
-        Course("fresh install", r'"C:\dist\setup.exe" s'),
-        Course("upgrade", r'"C:\dist\setup.exe" s'),
-        Course("uninstall", f'"{UNINSTALLER}" SilentDel', leaves_script=True),
-    ]
+def spread_numbers(operations):
+    """The sample and three between: at a quarter, the half and three quarters."""
+    count = len(operations)
+    return sorted(set(sample_numbers(operations)) | {max(1, count * part // 4) for part in (1, 2, 3)})
 
 
-def sweep(whole, workers, course_names=None, out=sys.stdout, only=None):
+def build_courses(state_names=None):
+    """Every state's courses, then the plain state's on Windows XP and
+    through the wizard."""
+    states = [state for state in sweep_states.STATES if not state_names or state.name in state_names]
+    courses = [Course(kind, state) for state in states for kind in state.courses]
+    if any(state.name == "plain" for state in states):
+        plain = sweep_states.state_named("plain")
+        courses += [Course("fresh install", plain, through_wizard=True),
+                    Course("upgrade", plain, winver="xp64"), Course("uninstall", plain, winver="xp64")]
+    return courses
+
+
+def course_numbers(course, whole):
+    if not whole:
+        return sample_numbers(course.operations)
+    if course.state.name == "plain" and course.winver == "win7" and not course.wizard:
+        return list(range(1, len(course.operations) + 1))
+    return spread_numbers(course.operations)
+
+
+def make_clean_stores(prefix, work):
+    """The untouched prefix, saved once for Windows 7 and once for Windows XP
+    (Wine's version setting lies in the user's registry, which is restored)."""
+    prefix.save(work["clean-win7"])
+    prefix.restore(work["clean-win7"])
+    prefix.session.run(["reg", "add", r"HKCU\Software\Wine", "/v", "Version", "/d",
+                        harness.winerun.WINDOWS_VERSIONS["xp64"], "/f"], timeout=120)
+    prefix.save(work["clean-xp64"])
+
+
+def sweep(whole, workers, course_names=None, out=sys.stdout, only=None, state_names=None):
     """Runs the sweep (only: these operation numbers); returns the rows:
-    (course, number, operation, outcome, problems)."""
+    (state and course, number, operation, outcome, problems)."""
     root = tempfile.mkdtemp(prefix="faultsweep-")
     prefixes = queue.Queue()
     made = []
@@ -309,9 +481,11 @@ def sweep(whole, workers, course_names=None, out=sys.stdout, only=None):
         for index in range(workers):
             made.append(Prefix(os.path.join(root, f"worker-{index}")))
             prefixes.put(made[-1])
-        work = {"root": root, "clean": os.path.join(root, "store-clean")}
-        made[0].save(work["clean"])
-        courses = [course for course in build_courses() if not course_names or course.name in course_names]
+        work = {"root": root, "clean-win7": os.path.join(root, "store-clean-win7"),
+                "clean-xp64": os.path.join(root, "store-clean-xp64")}
+        make_clean_stores(made[0], work)
+        courses = [course for course in build_courses(state_names) if not course_names or course.name in course_names]
+        sweep_states.print_table(out)
 
         def with_prefix(job, *arguments):
             prefix = prefixes.get()
@@ -327,37 +501,48 @@ def sweep(whole, workers, course_names=None, out=sys.stdout, only=None):
             finally:
                 prefixes.put(prefix)
 
+        rows = []
         with concurrent.futures.ThreadPoolExecutor(workers) as pool:
-            list(pool.map(lambda course: with_prefix(prepare, course, work), courses))
+            prepared = {pool.submit(with_prefix, prepare, course, work): course for course in courses}
+            for job in concurrent.futures.as_completed(prepared):
+                course = prepared[job]
+                try:
+                    job.result()
+                    problems = course.findings
+                except Exception as failure:  # a course that cannot be made is a finding too
+                    problems = [f"{type(failure).__name__}: {failure}"]
+                if problems:
+                    row = (course.label, 0, "the whole run", "whole run", problems)
+                    print_row(row, out)
+                    rows.append(row)
+            ready = [course for course in courses if course.operations]
             print(f"prepared in {time.time() - started:.0f} s: " +
-                  ", ".join(f"{course.name} {len(course.operations)} operations" for course in courses),
+                  ", ".join(f"{course.label} {len(course.operations)} operations" for course in ready),
                   file=out, flush=True)
             # The courses take turns, so that a sweep cut short has seen each.
-            numbers = {course.name: list(range(1, len(course.operations) + 1)) if whole
-                       else sample_numbers(course.operations) for course in courses}
+            numbers = {course.label: course_numbers(course, whole) for course in ready}
             if only:
-                numbers = {name: [number for number in listed if number in only]
-                           for name, listed in numbers.items()}
+                numbers = {course.label: [number for number in sorted(only) if number <= len(course.operations)]
+                           for course in ready}
             jobs = {}
-            for turn in range(max(len(listed) for listed in numbers.values()) if courses else 0):
-                for course in courses:
-                    if turn >= len(numbers[course.name]):
+            for turn in range(max((len(listed) for listed in numbers.values()), default=0)):
+                for course in ready:
+                    if turn >= len(numbers[course.label]):
                         continue
-                    number = numbers[course.name][turn]
+                    number = numbers[course.label][turn]
                     fault, error = ERRORS[(number - 1) % len(ERRORS)]
                     jobs[pool.submit(with_prefix, check_fault, course, number, fault, error)] = (course, number, fault)
                     jobs[pool.submit(with_prefix, check_kill, course, number)] = (course, number, "kill")
-            rows = []
             for job in concurrent.futures.as_completed(jobs):
                 course, number, kind = jobs[job]
                 try:
                     outcome, problems = job.result()
                 except Exception as failure:  # a run that could not be had is a finding too
                     outcome, problems = f"{kind}: error", [f"{type(failure).__name__}: {failure}"]
-                row = (course.name, number, course.operations[number - 1], outcome, problems)
+                row = (course.label, number, course.operations[number - 1], outcome, problems)
                 print_row(row, out)
                 rows.append(row)
-        order = [course.name for course in courses]
+        order = [course.label for course in courses]
         rows.sort(key=lambda row: (order.index(row[0]), row[1], row[3].startswith("kill")))
         print("\nthe table:", file=out)
         for row in rows:
@@ -366,38 +551,40 @@ def sweep(whole, workers, course_names=None, out=sys.stdout, only=None):
         return rows
     finally:
         for prefix in made:
-            prefix.stop()
+            prefix.close()
         shutil.rmtree(root, ignore_errors=True)
 
 
 def print_row(row, out):
-    course, number, operation, outcome, problems = row
-    shown = operation if len(operation) <= 90 else operation[:40] + " ... " + operation[-45:]
-    print(f"{course:13} {number:4}  {shown:90}  {outcome:40}  {len(problems)}", file=out, flush=True)
+    label, number, operation, outcome, problems = row
+    shown = operation if len(operation) <= 80 else operation[:35] + " ... " + operation[-40:]
+    print(f"{label:36} {number:4}  {shown:80}  {outcome:40}  {len(problems)}", file=out, flush=True)
     for problem in problems:
-        print(f"{'':19}! {problem}", file=out, flush=True)
+        print(f"{'':42}! {problem}", file=out, flush=True)
 
 
 def print_summary(courses, rows, seconds, out):
     print(f"\nsummary ({harness.ARCH}, {seconds:.0f} s):", file=out)
     for course in courses:
-        own = [row for row in rows if row[0] == course.name]
+        own = [row for row in rows if row[0] == course.label and row[1]]
         failures = sum(1 for row in own if not row[3].startswith("kill"))
         kills = len(own) - failures
-        differing = sum(1 for row in own if row[4])
-        print(f"  {course.name}: {len(course.operations)} operations, {failures} failures injected, "
-              f"{kills} abrupt ends, {differing} runs with differences", file=out)
+        differing = sum(1 for row in rows if row[0] == course.label and row[4])
+        print(f"  {course.label:36} {len(course.operations):4} operations, {failures:3} failures injected, "
+              f"{kills:3} abrupt ends, {differing} runs with differences", file=out)
     print(f"  differences found: {sum(len(row[4]) for row in rows) or 'none'}", file=out, flush=True)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--whole", action="store_true", help="every operation, not the sample")
+    parser.add_argument("--whole", action="store_true", help="every operation of the plain state, not the sample")
     parser.add_argument("--workers", type=int, default=int(os.environ.get("FAULT_SWEEP_WORKERS", "3")))
-    parser.add_argument("--course", action="append", choices=[course.name for course in build_courses()])
+    parser.add_argument("--course", action="append", choices=sorted({course.name for course in build_courses()}))
+    parser.add_argument("--state", action="append", choices=[state.name for state in sweep_states.STATES])
     parser.add_argument("--at", type=int, action="append", help="only this operation number (again for more)")
     options = parser.parse_args()
-    rows = sweep(options.whole or bool(options.at), options.workers, options.course, only=options.at)
+    rows = sweep(options.whole or bool(options.at), options.workers, options.course, only=options.at,
+                 state_names=options.state)
     return 1 if any(row[4] for row in rows) else 0
 
 

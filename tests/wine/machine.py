@@ -1,7 +1,9 @@
 """A snapshot of everything of the product on the machine, to compare the
 machine before a run with after it: every file below the install folder with
-its bytes (and the journal beside it), the uninstall entry's values, the Run
-value, the links with their targets and arguments, the group folder, and
+its bytes and its read-only, hidden and system attributes (and the journal
+beside it), the uninstall entry as a tree (its subkeys, each value with its
+type), the Run value, the links with their targets and arguments, the group
+folder (of each product name given), and
 the state of the service as the service stand-in's record tells it (which
 version's program installed it last, or none).
 
@@ -13,6 +15,7 @@ version's program installed it last, or none).
 import hashlib
 import os
 import re
+import stat
 
 import harness
 import installation
@@ -39,13 +42,52 @@ def files_below(session, folder):
 
 
 def file_digest(host_path):
-    """The sha256 of a file's bytes; for a link only "link": a link saved
-    again holds the target's new times, and links are compared by what
-    they point to."""
+    """The sha256 of a file's bytes and its attributes; for a link only
+    "link": a link saved again holds the target's new times, and links are
+    compared by what they point to."""
     if host_path.lower().endswith(".lnk"):
         return "link"
     with open(host_path, "rb") as data:
-        return hashlib.sha256(data.read()).hexdigest()
+        return hashlib.sha256(data.read()).hexdigest() + file_attributes(host_path)
+
+
+# The attributes Wine keeps in a file's extended attribute, as Windows numbers them.
+HIDDEN, SYSTEM = 0x2, 0x4
+
+
+def file_attributes(host_path):
+    """The marks " read-only", " hidden", " system" a file has: Wine keeps
+    read-only as the missing write permission (whoever may write anyway,
+    as root may) and the others in an extended attribute ("0x22" text)."""
+    marks = "" if os.stat(host_path).st_mode & stat.S_IWUSR else " read-only"
+    try:
+        stored = os.getxattr(host_path, "user.DOSATTRIB")
+    except OSError:
+        return marks
+    text = stored.split(b"\0", 1)[0]
+    bits = int(text, 16) if text.startswith(b"0x") else 0
+    return marks + (" hidden" if bits & HIDDEN else "") + (" system" if bits & SYSTEM else "")
+
+
+def key_tree(session, key):
+    """{subkey path below key ("" for key itself): {value name: "REG_TYPE data"}};
+    None when the key is missing."""
+    result = session.run(["reg", "query", key, "/s", harness.REG_VIEW], timeout=60)
+    if result.returncode != 0:
+        return None
+    tree = {}
+    current = None
+    for line in result.stdout.splitlines():
+        if line.upper().startswith("HKEY_"):
+            below = line.split("\\", 1)[1] if "\\" in line else ""
+            own = key.split("\\", 1)[1]
+            current = below[len(own) + 1:] if below.lower().startswith(own.lower()) else below
+            tree.setdefault(current, {})
+            continue
+        match = re.match(r"^\s{4}(.*?)\s{4}(REG_\w+)(?:\s{4}(.*))?$", line)
+        if match and current is not None:
+            tree[current][match.group(1)] = f"{match.group(2)} {match.group(3) or ''}".rstrip()
+    return tree
 
 
 def service_state(session):
@@ -63,22 +105,27 @@ def service_state(session):
     return state
 
 
-def snapshot(session, folder_name="ZTA470", app_name=installation.APP_NAME):
+def snapshot(session, folder_name="ZTA470", app_name=installation.APP_NAME, other_names=()):
+    """other_names: more product names whose links, group and Run value count
+    (an earlier version's, when the product was renamed)."""
     install_dir = uninstallation.install_dir(folder_name)
     files = files_below(session, install_dir)
     files.update(files_below(session, install_dir + ".setup-journal"))
-    desktop_link = installation.desktop_link(session, app_name)
-    group = installation.group_folder(app_name)
     links = {}
-    for path in [desktop_link] + [p for p in files_below(session, group) if p.lower().endswith(".lnk")]:
-        if os.path.exists(session.host_path(path)):
-            links[path] = installation.link_info(session, path)
-    files.update(files_below(session, group))
-    files.update(files_below(session, desktop_link))
+    run_values = {}
+    for name in (app_name,) + tuple(other_names):
+        desktop_link = installation.desktop_link(session, name)
+        group = installation.group_folder(name)
+        for path in [desktop_link] + [p for p in files_below(session, group) if p.lower().endswith(".lnk")]:
+            if os.path.exists(session.host_path(path)):
+                links[path] = installation.link_info(session, path)
+        files.update(files_below(session, group))
+        files.update(files_below(session, desktop_link))
+        run_values[name] = harness.reg_query(session, installation.RUN_KEY, name)
     return {
         "files": files,
-        "entry": harness.reg_query(session, installation.UNINSTALL_ROOT + "\\" + folder_name),
-        "run value": harness.reg_query(session, installation.RUN_KEY, app_name),
+        "entry": key_tree(session, installation.UNINSTALL_ROOT + "\\" + folder_name),
+        "run value": run_values if other_names else run_values[app_name],
         "links": links,
         "service": service_state(session),
     }
