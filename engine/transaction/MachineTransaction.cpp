@@ -592,7 +592,24 @@ bool CMachineTransaction::FinishStep(const Step& step)
         if (scheduled == ERROR_SUCCESS)
             RemoveFoldersAtNextRestart(m_run, pending.c_str(), m_szInstallDir);
     }
+    if (step.bHadPrevious && !PathExists(step.path.c_str()))
+        RemoveEmptyGroupOf(step.path);
     return finished;
+}
+
+void CMachineTransaction::RemoveEmptyGroupOf(const std::wstring& link)
+{
+    // A link removed from a programs group may have been its last one (a
+    // renamed product's, the uninstall's): the group goes with it while the
+    // journal still tells of it, so that a run ended after its commit is
+    // finished by the next one, which knows that group by no other name.
+    const size_t slash = link.find_last_of(L'\\');
+    const std::wstring group = link.substr(0, slash == std::wstring::npos ? 0 : slash);
+    if (group.empty() || !IsFolder(group.c_str()) || !m_places.GroupRefusal(group).empty())
+        return;
+    const DWORD error = m_run.Machine().RemoveFolder(group.c_str());
+    if (error != ERROR_DIR_NOT_EMPTY)
+        m_run.Log().Result(L"Remove folder " + group, error);
 }
 
 bool CMachineTransaction::RollBackSteps(const std::vector<Step>& steps, size_t& undone)

@@ -141,6 +141,8 @@ private:
     bool PrepareStage(const wchar_t* target, wchar_t (&staged)[MAX_PATH]);
     bool UndoStep(const Step& step);
     bool FinishStep(const Step& step);
+    // Removes the programs group a removed link lay in, when it holds nothing more.
+    void RemoveEmptyGroupOf(const std::wstring& link);
     bool RollBackSteps(const std::vector<Step>& steps, size_t& undone);
     bool DeleteJournal();
 
