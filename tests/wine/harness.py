@@ -95,9 +95,17 @@ def reg_query(session, key, value=None, view=REG_VIEW):
     With value, only that value's data, or None when it is missing. view
     "/reg:32" reads the 32-bit view under the key's own name, as a 32-bit
     program (or a tool's 32-bit switch) sees it."""
-    result = session.run(["reg", "query", key, view], timeout=60)
-    if result.returncode != 0:
-        return None
+    # On a loaded machine Wine now and then fails to start reg.exe at all: only
+    # its own answer that the key is not there means a missing key.
+    for _attempt in range(3):
+        result = session.run(["reg", "query", key, view], timeout=60)
+        if result.returncode == 0:
+            break
+        if "unable to find" in (result.stdout + result.stderr).lower():
+            return None
+        time.sleep(1)
+    else:
+        raise AssertionError(f"reg query {key} failed: exit {result.returncode}: {result.stderr.strip()[-200:]}")
     values = {}
     for line in result.stdout.splitlines():
         match = re.match(r"^\s{4}(.*?)\s{4}(REG_\w+)\s{4}(.*)$", line)

@@ -15,6 +15,7 @@ version's program installed it last, or none).
 import hashlib
 import os
 import re
+import time
 import stat
 
 import harness
@@ -72,9 +73,17 @@ def file_attributes(host_path):
 def key_tree(session, key):
     """{subkey path below key ("" for key itself): {value name: "REG_TYPE data"}};
     None when the key is missing."""
-    result = session.run(["reg", "query", key, "/s", harness.REG_VIEW], timeout=60)
-    if result.returncode != 0:
-        return None
+    # On a loaded machine Wine now and then fails to start reg.exe at all: only
+    # its own answer that the key is not there means a missing key.
+    for _attempt in range(3):
+        result = session.run(["reg", "query", key, "/s", harness.REG_VIEW], timeout=60)
+        if result.returncode == 0:
+            break
+        if "unable to find" in (result.stdout + result.stderr).lower():
+            return None
+        time.sleep(1)
+    else:
+        raise AssertionError(f"reg query {key} failed: exit {result.returncode}: {result.stderr.strip()[-200:]}")
     tree = {}
     current = None
     for line in result.stdout.splitlines():
