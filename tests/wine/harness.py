@@ -90,24 +90,31 @@ def run_for_exit_code(session, command_line, timeout=180, folder=None):
 REG_VIEW = "/reg:64"
 
 
+def reg_query_output(session, key, *switches):
+    """What "reg query key switches..." prints; None when the key is missing.
+    On a loaded machine Wine now and then fails to start reg.exe at all: only
+    its own answer that the key is not there means a missing key, and a reg
+    that keeps failing raises."""
+    for _attempt in range(3):
+        result = session.run(["reg", "query", key, *switches], timeout=60)
+        if result.returncode == 0:
+            return result.stdout
+        if "unable to find" in (result.stdout + result.stderr).lower():
+            return None
+        time.sleep(1)
+    raise AssertionError(f"reg query {key} failed: exit {result.returncode}: {result.stderr.strip()[-200:]}")
+
+
 def reg_query(session, key, value=None, view=REG_VIEW):
     """Values of a registry key as {name: data}; None when the key is missing.
     With value, only that value's data, or None when it is missing. view
     "/reg:32" reads the 32-bit view under the key's own name, as a 32-bit
     program (or a tool's 32-bit switch) sees it."""
-    # On a loaded machine Wine now and then fails to start reg.exe at all: only
-    # its own answer that the key is not there means a missing key.
-    for _attempt in range(3):
-        result = session.run(["reg", "query", key, view], timeout=60)
-        if result.returncode == 0:
-            break
-        if "unable to find" in (result.stdout + result.stderr).lower():
-            return None
-        time.sleep(1)
-    else:
-        raise AssertionError(f"reg query {key} failed: exit {result.returncode}: {result.stderr.strip()[-200:]}")
+    output = reg_query_output(session, key, view)
+    if output is None:
+        return None
     values = {}
-    for line in result.stdout.splitlines():
+    for line in output.splitlines():
         match = re.match(r"^\s{4}(.*?)\s{4}(REG_\w+)\s{4}(.*)$", line)
         if match:
             values[match.group(1)] = match.group(3)

@@ -15,7 +15,6 @@ version's program installed it last, or none).
 import hashlib
 import os
 import re
-import time
 import stat
 
 import harness
@@ -73,20 +72,12 @@ def file_attributes(host_path):
 def key_tree(session, key):
     """{subkey path below key ("" for key itself): {value name: "REG_TYPE data"}};
     None when the key is missing."""
-    # On a loaded machine Wine now and then fails to start reg.exe at all: only
-    # its own answer that the key is not there means a missing key.
-    for _attempt in range(3):
-        result = session.run(["reg", "query", key, "/s", harness.REG_VIEW], timeout=60)
-        if result.returncode == 0:
-            break
-        if "unable to find" in (result.stdout + result.stderr).lower():
-            return None
-        time.sleep(1)
-    else:
-        raise AssertionError(f"reg query {key} failed: exit {result.returncode}: {result.stderr.strip()[-200:]}")
+    output = harness.reg_query_output(session, key, "/s", harness.REG_VIEW)
+    if output is None:
+        return None
     tree = {}
     current = None
-    for line in result.stdout.splitlines():
+    for line in output.splitlines():
         if line.upper().startswith("HKEY_"):
             below = line.split("\\", 1)[1] if "\\" in line else ""
             own = key.split("\\", 1)[1]
