@@ -93,13 +93,14 @@ REG_VIEW = "/reg:64"
 def reg_query_output(session, key, *switches):
     """What "reg query key switches..." prints; None when the key is missing.
     On a loaded machine Wine now and then fails to start reg.exe at all: only
-    its own answer that the key is not there means a missing key, and a reg
+    its own answer that the key is not there means a missing key (in the
+    session's language, so it is told by reg's own "reg:" prefix), and a reg
     that keeps failing raises."""
     for _attempt in range(3):
         result = session.run(["reg", "query", key, *switches], timeout=60)
         if result.returncode == 0:
             return result.stdout
-        if "unable to find" in (result.stdout + result.stderr).lower():
+        if result.returncode == 1 and result.stdout.startswith("reg:"):
             return None
         time.sleep(1)
     raise AssertionError(f"reg query {key} failed: exit {result.returncode}: {result.stderr.strip()[-200:]}")
