@@ -8,6 +8,7 @@
 #include "core/RetryDeadline.h"
 #include "engine/FailWarning.h"
 #include "engine/SelfRemovalBatch.h"
+#include "engine/transaction/HeldFileRetry.h"
 #include "engine/InstallationContents.h"
 #include "engine/WarningTexts.h"
 #include "win/OwnedHandle.h"
@@ -21,26 +22,13 @@ bool IsHeldOrGoing(DWORD error)
     return IsHeld(error) || error == ERROR_ACCESS_DENIED;
 }
 
-// Tries a step again while another program holds its file, until the
-// deadline; each held try is in the log. The last try's own answer: a try
-// that succeeds after held ones is a success.
-template <typename Try>
-DWORD TryWhileHeld(CRunLog& log, const std::wstring& step, CRetryDeadline& deadline, Try attempt)
-{
-    for (;;) {
-        const DWORD error = attempt();
-        if (error == ERROR_SUCCESS || !IsHeldOrGoing(error) || !deadline.PauseForNextTry())
-            return error;
-        log.Line(step + L": held by another program (" + CRunLog::ErrorText(error) + L"), tried again");
-    }
-}
-
 // Deletes a file, retrying while another program holds it. True when it is
 // gone (or was never there).
 bool DeleteRetrying(CMachineSeam& machine, CRunLog& log, const wchar_t* path, CRetryDeadline& deadline)
 {
     const std::wstring step = std::wstring(L"Delete ") + path;
-    const DWORD error = TryWhileHeld(log, step, deadline, [&] { return machine.DeleteFile(path); });
+    const DWORD error = RetryWhileHeld(log, deadline, step, [&] { return machine.DeleteFile(path); },
+                                       IsHeldOrGoing);
     if (IsMissing(error))
         log.Line(step + L": not there");
     else
@@ -54,7 +42,8 @@ DWORD MoveRetrying(CMachineSeam& machine, CRunLog& log, const wchar_t* from, con
                    CRetryDeadline& deadline)
 {
     const std::wstring step = std::wstring(L"Move ") + from + L" to " + to;
-    const DWORD error = TryWhileHeld(log, step, deadline, [&] { return machine.MoveFile(from, to, false); });
+    const DWORD error = RetryWhileHeld(log, deadline, step, [&] { return machine.MoveFile(from, to, false); },
+                                       IsHeldOrGoing);
     log.Result(step, error);
     return error;
 }

@@ -4,14 +4,35 @@
 
 namespace win {
 
+namespace {
+
+// True when the process's manifest redirects the library to a side-by-side
+// assembly (the common controls 6). The loader takes such a library, named
+// plainly, from the assembly store and searches no folder for it.
+bool IsRedirectedByManifest(const wchar_t* library)
+{
+    ACTCTX_SECTION_KEYED_DATA data = {};
+    data.cbSize = sizeof(data);
+    return ::FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION, library,
+                                      &data) != FALSE;
+}
+
+}  // namespace
+
 HMODULE LoadSystemLibrary(const wchar_t* library)
 {
     HMODULE module = ::LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (module != nullptr || ::GetLastError() != ERROR_INVALID_PARAMETER)
         return module;
-    // A system without that search (before Windows 8, or 7 without its
-    // update) refuses the flag: the library is named by the system folder's
-    // full path instead.
+    return LoadSystemLibraryWithoutSearchFlags(library);
+}
+
+HMODULE LoadSystemLibraryWithoutSearchFlags(const wchar_t* library)
+{
+    // Named by its full path, a redirected library would be the system
+    // folder's old version, which lacks what the manifest asked for.
+    if (IsRedirectedByManifest(library))
+        return ::LoadLibraryW(library);
     wchar_t path[MAX_PATH];
     const UINT length = ::GetSystemDirectoryW(path, MAX_PATH);
     if (length == 0 || length + 1 + std::wcslen(library) >= MAX_PATH)

@@ -18,6 +18,11 @@ Function LibraryFunction(HMODULE library, const char* name)
 // Null when it cannot be loaded.
 HMODULE LoadSystemLibrary(const wchar_t* library);
 
+// The same on a system that refuses the system-folder search (before
+// Windows 8, or 7 without its update): the library is named by the system
+// folder's full path, or plainly where the manifest redirects it.
+HMODULE LoadSystemLibraryWithoutSearchFlags(const wchar_t* library);
+
 // A function of a system library that the program does not import: the
 // library is loaded at the first call that needs it, so a run that never
 // writes a link or shows a window never pays for loading the shell, COM or
