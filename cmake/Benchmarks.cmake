@@ -17,3 +17,8 @@ add_custom_target(benchmarks
 add_executable(do_nothing WIN32 EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tools/bench/do_nothing.c)
 target_compile_options(do_nothing PRIVATE ${SETUP_WARNINGS})
 target_link_options(do_nothing PRIVATE ${SETUP_STATIC_RUNTIME})
+
+# The ways of copying the payload, timed against CopyFileW (make bench).
+add_executable(copy_benchmark EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tools/bench/copy_benchmark.cpp)
+target_compile_options(copy_benchmark PRIVATE ${SETUP_WARNINGS})
+target_link_options(copy_benchmark PRIVATE ${SETUP_STATIC_RUNTIME} -municode)

@@ -8,6 +8,9 @@ every figure reads as a ratio to that peer:
   beside the peer's installer stub, and the fifteen objects that put the most
   into its code, read-only and unwind data (from the release build's link
   map, build/<arch>/setup.map);
+- the ways setup.exe could copy the payload (tools/bench/copy_benchmark.cpp)
+  timed against CopyFileW, the product's, at the sample's size and at a
+  hundred times it;
 - the silent install of the sample distribution and of one whose payload is a
   hundred times larger, and the time from the start to the first window, each
   above the time Wine takes to start a program that does nothing the same
@@ -329,6 +332,33 @@ def print_timings(arch, runs, floor_program, cases, peaks, note):
         print(f"  {label:60} {shown} {ratio(ours, theirs)}  <= {target} {mark(ours <= target * theirs)}")
 
 
+def print_copy_ways(arch, payloads, rounds):
+    """payloads: (label, host folder). Each way's median time to copy the
+    folder's files, beside CopyFileW's, in one Wine session per payload."""
+    subprocess.run(["cmake", "--build", build_dir(arch), "--target", "copy_benchmark"], check=True,
+                   stdout=subprocess.DEVNULL)
+    program = WineSession.windows_path(os.path.join(build_dir(arch), "copy_benchmark.exe"))
+    columns = []
+    for _label, folder in payloads:
+        with WineSession(arch=arch) as session:
+            result = session.run([program, WineSession.windows_path(folder), "C:\\", str(rounds)], timeout=1800)
+        if result.returncode != 0:
+            print(f"\nCopies, {arch}: not measured: {result.stderr.strip()[-200:]}")
+            return
+        columns.append(dict(line.split("\t") for line in result.stdout.splitlines() if "\t" in line))
+    print(f"\nCopies of the payload, {arch}: seconds, median of {rounds} rounds, and the ratio to CopyFileW")
+    print(f"  {'':44}" + "".join(f"{label:>22}" for label, _ in payloads))
+    ways = list(columns[0])
+    product = ways[0]
+    faster = []
+    for way in ways:
+        cells = [(float(column[way]), float(column[way]) / float(column[product])) for column in columns]
+        print(f"  {way:44}" + "".join(f"{seconds:>14.4f} {share:>6.2f}x" for seconds, share in cells))
+        if way != product and all(share < 0.9 for _, share in cells):
+            faster.append(way)
+    print("  faster than CopyFileW at every size: " + (", ".join(faster) if faster else "none, CopyFileW is kept"))
+
+
 def silent(setup):
     return lambda session: timed_run(session, [WineSession.windows_path(setup), "s"])
 
@@ -382,6 +412,8 @@ def main():
         sample_size = folder_size(os.path.join(dists[arch]["sample"], "Application"))
         large_size = folder_size(os.path.join(large, "Application"))
         setup = {kind: os.path.join(dist, "setup.exe") for kind, dist in dists[arch].items()}
+        print_copy_ways(arch, [("sample", os.path.join(dists[arch]["sample"], "Application")),
+                               (f"x{LARGE_FACTOR}", os.path.join(large, "Application"))], options.runs)
         print_timings(arch, options.runs, floors[arch], [
             (f"silent install, sample payload ({sample_size / 1e6:.1f} MB), above the floor",
              silent(setup["sample"]), nsis_silent(peers[arch]["sample"]), SILENT_SAMPLE_TARGET),
