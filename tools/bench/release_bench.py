@@ -23,7 +23,9 @@ this machine's Wine can run (x86 under WoW64, through winerun, emulated where
 the kernel refuses 32-bit code: those timings are not comparable with native
 ones, and the x64 timings are the ones judged).
 
-    release_bench.py [--runs N] [--arch x86|x64]    (default 7 runs, both builds)
+    release_bench.py [--runs N] [--arch x86|x64] [--before CHECKOUT]
+        (default 7 runs, both builds; --before: another checkout's builds
+        timed in the same turns, for a change's before and after)
 """
 
 import argparse
@@ -305,31 +307,44 @@ def why_not_runnable(arch, do_nothing):
     return None if code == DO_NOTHING_EXIT_CODE else f"a program that does nothing ended with {code}"
 
 
-def print_timings(arch, runs, floor_program, cases, peaks, note):
-    """cases: (label, setup.exe's measure, the peer's measure, target ratio),
-    every time above the floor, a whole run of the program that does nothing;
-    peaks: (label, setup.exe's measure, the peer's measure) of peak memory."""
+def print_timings(arch, runs, floor_program, cases, note):
+    """cases: (label, setup.exe's measure, the peer's measure, target ratio,
+    an earlier setup.exe's measure or None); a target of None marks a peak
+    memory case, in bytes, judged against PEAK_MEMORY_TARGET; every other
+    time is above the floor, a whole run of the program that does nothing.
+    An earlier setup.exe (--before) is measured in the same turns."""
     floor_run = lambda session: timed_run(session, [WineSession.windows_path(floor_program)],
                                           DO_NOTHING_EXIT_CODE)
-    measures = [floor_run] + [measure for _, ours, theirs, *_ in cases + peaks for measure in (ours, theirs)]
+    measures = [floor_run]
+    for _, ours, theirs, _, earlier in cases:
+        measures += [ours, theirs] + ([earlier] if earlier else [])
     floor, *results = medians(arch, runs, measures)
     print(f"\nTime, {arch}: seconds, median of {runs} runs each in a fresh prefix copy{note}")
     if floor is None:
         print("  not measured: the program that does nothing did not run")
         return
     print(f"  floor: Wine starting a program that does nothing: {floor:.3f}")
-    print(f"  {'':60} {'setup.exe':>10} {'NSIS':>10}  ratio  target")
-    for index, (label, *_, target) in enumerate(cases + [case + (PEAK_MEMORY_TARGET,) for case in peaks]):
-        ours, theirs = results[2 * index], results[2 * index + 1]
+    before = any(earlier for *_, earlier in cases)
+    print(f"  {'':60} {'setup.exe':>10} {'NSIS':>10}  ratio  target" +
+          (f"        {'before':>10}  ratio" if before else ""))
+    for label, _, _, target, earlier in cases:
+        ours, theirs = results.pop(0), results.pop(0)
+        then = results.pop(0) if earlier else None
         if ours is None or theirs is None:
             print(f"  {label:60} not measured")
             continue
-        if index < len(cases):
-            ours, theirs = ours - floor, theirs - floor
-            shown = f"{ours:>10.3f} {theirs:>10.3f}"
+        if target is None:
+            target = PEAK_MEMORY_TARGET
+            shown = lambda value: f"{value / 1e6:>10.1f}"
         else:
-            shown = f"{ours / 1e6:>10.1f} {theirs / 1e6:>10.1f}"
-        print(f"  {label:60} {shown} {ratio(ours, theirs)}  <= {target} {mark(ours <= target * theirs)}")
+            ours, theirs = ours - floor, theirs - floor
+            then = None if then is None else then - floor
+            shown = lambda value: f"{value:>10.3f}"
+        line = f"  {label:60} {shown(ours)} {shown(theirs)} {ratio(ours, theirs)}  <= {target} "
+        line += f"{mark(ours <= target * theirs):6}"
+        if then is not None:
+            line += f"  {shown(then)} {ratio(then, theirs)}"
+        print(line)
 
 
 def print_copy_ways(arch, payloads, rounds):
@@ -359,6 +374,18 @@ def print_copy_ways(arch, payloads, rounds):
     print("  faster than CopyFileW at every size: " + (", ".join(faster) if faster else "none, CopyFileW is kept"))
 
 
+def earlier_setups(checkout, arch, large):
+    """setup.exe of another checkout's build, in a copy of its sample
+    distribution and in one with this run's hundredfold payload: kind ->
+    setup.exe."""
+    sample = os.path.join(checkout, "build", arch, "dist")
+    large_copy = os.path.join(BENCH, arch, f"before-x{LARGE_FACTOR}")
+    shutil.rmtree(large_copy, ignore_errors=True)
+    shutil.copytree(sample, large_copy, ignore=shutil.ignore_patterns("Application"))
+    shutil.copytree(os.path.join(large, "Application"), os.path.join(large_copy, "Application"))
+    return {"sample": os.path.join(sample, "setup.exe"), "large": os.path.join(large_copy, "setup.exe")}
+
+
 def silent(setup):
     return lambda session: timed_run(session, [WineSession.windows_path(setup), "s"])
 
@@ -380,6 +407,8 @@ def main():
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--runs", type=int, default=7, help="runs per figure (default 7)")
     parser.add_argument("--arch", choices=ARCHES, action="append", help="only this build (repeatable)")
+    parser.add_argument("--before", metavar="CHECKOUT",
+                        help="another checkout whose builds' setup.exe is timed in the same turns")
     options = parser.parse_args()
     arches = options.arch or ARCHES
 
@@ -414,16 +443,24 @@ def main():
         setup = {kind: os.path.join(dist, "setup.exe") for kind, dist in dists[arch].items()}
         print_copy_ways(arch, [("sample", os.path.join(dists[arch]["sample"], "Application")),
                                (f"x{LARGE_FACTOR}", os.path.join(large, "Application"))], options.runs)
+        earlier = earlier_setups(options.before, arch, large) if options.before else {}
+
+        def then(measure, kind):
+            return measure(earlier[kind]) if earlier else None
+
         print_timings(arch, options.runs, floors[arch], [
             (f"silent install, sample payload ({sample_size / 1e6:.1f} MB), above the floor",
-             silent(setup["sample"]), nsis_silent(peers[arch]["sample"]), SILENT_SAMPLE_TARGET),
+             silent(setup["sample"]), nsis_silent(peers[arch]["sample"]), SILENT_SAMPLE_TARGET,
+             then(silent, "sample")),
             (f"silent install, x{LARGE_FACTOR} payload ({large_size / 1e6:.0f} MB), above the floor",
-             silent(setup["large"]), nsis_silent(peers[arch]["large"]), SILENT_LARGE_TARGET),
+             silent(setup["large"]), nsis_silent(peers[arch]["large"]), SILENT_LARGE_TARGET,
+             then(silent, "large")),
             ("start to the first window, above the floor", first_window(setup["sample"]),
-             first_window(peers[arch]["sample"]), FIRST_WINDOW_TARGET),
-        ], [
+             first_window(peers[arch]["sample"]), FIRST_WINDOW_TARGET,
+             then(first_window, "sample")),
             ("peak memory of the silent install, sample payload (MB)", silent_peak(setup["sample"], "s"),
-             silent_peak(peers[arch]["sample"], "/S")),
+             silent_peak(peers[arch]["sample"], "/S"), None,
+             then(lambda program: silent_peak(program, "s"), "sample")),
         ], note)
 
 
