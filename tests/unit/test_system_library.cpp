@@ -58,24 +58,25 @@ private:
     ULONG_PTR m_cookie = 0;
 };
 
+std::wstring LowerCase(std::wstring text)
+{
+    for (wchar_t& c : text)
+        c = static_cast<wchar_t>(std::towlower(c));
+    return text;
+}
+
 std::wstring LowerCasePathOf(HMODULE module)
 {
     wchar_t path[MAX_PATH] = {};
     ::GetModuleFileNameW(module, path, MAX_PATH);
-    std::wstring lower(path);
-    for (wchar_t& c : lower)
-        c = static_cast<wchar_t>(std::towlower(c));
-    return lower;
+    return LowerCase(path);
 }
 
 std::wstring LowerCaseSystemFolder()
 {
     wchar_t path[MAX_PATH] = {};
     ::GetSystemDirectoryW(path, MAX_PATH);
-    std::wstring lower(path);
-    for (wchar_t& c : lower)
-        c = static_cast<wchar_t>(std::towlower(c));
-    return lower + L"\\";
+    return LowerCase(path) + L"\\";
 }
 
 }  // namespace
