@@ -127,16 +127,22 @@ def post(session, message, wparam, lparam, count=1):
 
 
 def language_strings(session, library):
-    """{id: text} of a language library (a Windows path)."""
-    result = probe(session, "strings", library)
-    strings = {}
-    for line in result.stdout.splitlines():
-        match = re.match(r"string (\d+)=(.*)$", line)
-        if match:
-            strings[int(match.group(1))] = match.group(2).replace("\\n", "\n").replace("\\r", "\r")
-    if len(strings) != 21:
-        raise AssertionError(f"no strings from {library}: {result.stdout!r} {result.stderr!r}")
-    return strings
+    """{id: text} of a language library (a Windows path). A probe that
+    printed nothing (Wine now and then loses one, "wine client error") is
+    tried again; one that keeps printing too few strings raises."""
+    for _attempt in range(3):
+        result = probe(session, "strings", library)
+        strings = {}
+        for line in result.stdout.splitlines():
+            match = re.match(r"string (\d+)=(.*)$", line)
+            if match:
+                strings[int(match.group(1))] = match.group(2).replace("\\n", "\n").replace("\\r", "\r")
+        if len(strings) == 21:
+            return strings
+        if result.stdout.strip():
+            break
+        time.sleep(1)
+    raise AssertionError(f"no strings from {library}: {result.stdout!r} {result.stderr!r}")
 
 
 class Watch:
