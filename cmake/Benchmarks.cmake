@@ -21,4 +21,5 @@ target_link_options(do_nothing PRIVATE ${SETUP_STATIC_RUNTIME})
 # The ways of copying the payload, timed against CopyFileW (make bench).
 add_executable(copy_benchmark EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tools/bench/copy_benchmark.cpp)
 target_compile_options(copy_benchmark PRIVATE ${SETUP_WARNINGS})
+target_include_directories(copy_benchmark PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(copy_benchmark PRIVATE ${SETUP_STATIC_RUNTIME} -municode)

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "win/OwnedHandle.h"
+
 namespace {
 
 const DWORD kChunk = 1 << 20;
@@ -29,8 +31,8 @@ void ListFiles(const std::wstring& source, const std::wstring& relative, std::ve
                std::vector<std::wstring>& folders)
 {
     WIN32_FIND_DATAW found = {};
-    HANDLE search = ::FindFirstFileW((source + relative + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    const win::FileSearch search(::FindFirstFileW((source + relative + L"\\*").c_str(), &found));
+    if (search.IsNull())
         return;
     do {
         const std::wstring name = found.cFileName;
@@ -42,8 +44,7 @@ void ListFiles(const std::wstring& source, const std::wstring& relative, std::ve
         } else {
             files.push_back(relative + L"\\" + name);
         }
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
+    } while (::FindNextFileW(search.Get(), &found));
 }
 
 bool ByCopyFile(const Copy& copy)
@@ -55,20 +56,16 @@ bool ByCopyFile(const Copy& copy)
 bool ByLargeChunks(const Copy& copy)
 {
     static std::vector<char> buffer(kChunk);
-    HANDLE in = ::CreateFileW(copy.from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    HANDLE out = ::CreateFileW(copy.to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    bool copied = in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE;
+    const win::File in(::CreateFileW(copy.from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    const win::File out(::CreateFileW(copy.to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    bool copied = !in.IsNull() && !out.IsNull();
     DWORD read = 0;
-    while (copied && ::ReadFile(in, buffer.data(), kChunk, &read, nullptr) && read > 0) {
+    while (copied && ::ReadFile(in.Get(), buffer.data(), kChunk, &read, nullptr) && read > 0) {
         DWORD written = 0;
-        copied = ::WriteFile(out, buffer.data(), read, &written, nullptr) && written == read;
+        copied = ::WriteFile(out.Get(), buffer.data(), read, &written, nullptr) && written == read;
     }
-    if (in != INVALID_HANDLE_VALUE)
-        ::CloseHandle(in);
-    if (out != INVALID_HANDLE_VALUE)
-        ::CloseHandle(out);
     return copied;
 }
 
@@ -77,29 +74,25 @@ bool ByLargeChunks(const Copy& copy)
 bool ByUnbufferedWrites(const Copy& copy)
 {
     static char* buffer = static_cast<char*>(::VirtualAlloc(nullptr, kChunk, MEM_COMMIT, PAGE_READWRITE));
-    HANDLE in = ::CreateFileW(copy.from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    HANDLE out = ::CreateFileW(copy.to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_FLAG_NO_BUFFERING | FILE_FLAG_WRITE_THROUGH, nullptr);
-    bool copied = in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE && buffer != nullptr;
+    const win::File in(::CreateFileW(copy.from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    const win::File out(::CreateFileW(copy.to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_FLAG_NO_BUFFERING | FILE_FLAG_WRITE_THROUGH, nullptr));
+    bool copied = !in.IsNull() && !out.IsNull() && buffer != nullptr;
     LONGLONG size = 0;
     DWORD read = 0;
-    while (copied && ::ReadFile(in, buffer, kChunk, &read, nullptr) && read > 0) {
+    while (copied && ::ReadFile(in.Get(), buffer, kChunk, &read, nullptr) && read > 0) {
         const DWORD whole = (read + 4095) & ~4095u;
         std::fill(buffer + read, buffer + whole, '\0');
         DWORD written = 0;
-        copied = ::WriteFile(out, buffer, whole, &written, nullptr) && written == whole;
+        copied = ::WriteFile(out.Get(), buffer, whole, &written, nullptr) && written == whole;
         size += read;
     }
     if (copied) {
         FILE_END_OF_FILE_INFO end = {};
         end.EndOfFile.QuadPart = size;
-        copied = ::SetFileInformationByHandle(out, FileEndOfFileInfo, &end, sizeof(end)) != FALSE;
+        copied = ::SetFileInformationByHandle(out.Get(), FileEndOfFileInfo, &end, sizeof(end)) != FALSE;
     }
-    if (in != INVALID_HANDLE_VALUE)
-        ::CloseHandle(in);
-    if (out != INVALID_HANDLE_VALUE)
-        ::CloseHandle(out);
     return copied;
 }
 
@@ -108,12 +101,12 @@ bool ByUnbufferedWrites(const Copy& copy)
 bool ByOverlappedReads(const Copy& copy)
 {
     static std::vector<char> buffers[2] = {std::vector<char>(kChunk), std::vector<char>(kChunk)};
-    HANDLE in = ::CreateFileW(copy.from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_OVERLAPPED | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    HANDLE out = ::CreateFileW(copy.to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    bool copied = in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE && event != nullptr;
+    const win::File in(::CreateFileW(copy.from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OVERLAPPED | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    const win::File out(::CreateFileW(copy.to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    const win::KernelObject event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    bool copied = !in.IsNull() && !out.IsNull() && !event.IsNull();
     ULONGLONG offset = 0;
     int current = 0;
     OVERLAPPED pending = {};
@@ -121,30 +114,24 @@ bool ByOverlappedReads(const Copy& copy)
         pending = OVERLAPPED{};
         pending.Offset = static_cast<DWORD>(offset);
         pending.OffsetHigh = static_cast<DWORD>(offset >> 32);
-        pending.hEvent = event;
-        return ::ReadFile(in, buffers[index].data(), kChunk, nullptr, &pending) ||
+        pending.hEvent = event.Get();
+        return ::ReadFile(in.Get(), buffers[index].data(), kChunk, nullptr, &pending) ||
                ::GetLastError() == ERROR_IO_PENDING || ::GetLastError() == ERROR_HANDLE_EOF;
     };
     copied = copied && startRead(current);
     while (copied) {
         DWORD read = 0;
-        if (!::GetOverlappedResult(in, &pending, &read, TRUE) || read == 0)
+        if (!::GetOverlappedResult(in.Get(), &pending, &read, TRUE) || read == 0)
             break;  // the end of the file
         offset += read;
         const int full = current;
         current = 1 - current;
         copied = startRead(current);
         DWORD written = 0;
-        copied = copied && ::WriteFile(out, buffers[full].data(), read, &written, nullptr) && written == read;
+        copied = copied && ::WriteFile(out.Get(), buffers[full].data(), read, &written, nullptr) && written == read;
     }
-    if (in != INVALID_HANDLE_VALUE) {
-        ::CancelIo(in);
-        ::CloseHandle(in);
-    }
-    if (out != INVALID_HANDLE_VALUE)
-        ::CloseHandle(out);
-    if (event != nullptr)
-        ::CloseHandle(event);
+    if (!in.IsNull())
+        ::CancelIo(in.Get());
     return copied;
 }
 
