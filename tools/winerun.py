@@ -43,9 +43,20 @@ SKIPPED = 77
 QUIET_ENV = {
     "WINEDEBUG": "-all",
     "WINEARCH": "win64",
-    # No Mono, no Gecko, no menu entries written into the Linux desktop.
-    "WINEDLLOVERRIDES": "mscoree,mshtml,winemenubuilder.exe=d",
 }
+
+# No Mono, no Gecko, no menu entries written into the Linux desktop. The first
+# boot of a template reads them from the environment (it installs Mono and
+# Gecko before any registry of the prefix exists); every later process reads
+# them from the template's registry. A session never sets them in the
+# environment: where the kernel runs 32-bit code natively, a 32-bit program
+# that starts the prefix's desktop with WINEDLLOVERRIDES set cannot start the
+# 64-bit explorer.exe, and no window can then be made.
+DISABLED_DLLS = ("mscoree", "mshtml", "winemenubuilder.exe")
+# Written into a template's "ready" mark: a template of another form (one
+# without the overrides in its registry) is not reused.
+TEMPLATE_FORM = "2"
+BOOT_ENV = {"WINEDLLOVERRIDES": ",".join(DISABLED_DLLS) + "=d"}
 
 
 class X86Unavailable(RuntimeError):
@@ -114,16 +125,30 @@ def _build_template(arch, winver):
     prefix, home = os.path.join(root, "prefix"), os.path.join(root, "home")
     os.makedirs(home)
     env = _base_env(prefix, home, arch)
+    env.update(BOOT_ENV)
     subprocess.run(["wine", "wineboot", "-i"], env=env, check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     _wait_server(env)
-    subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine", "/v", "Version",
-                    "/d", WINDOWS_VERSIONS[winver], "/f"], env=env, check=True,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    settings = [(r"HKCU\Software\Wine", "Version", WINDOWS_VERSIONS[winver])]
+    # An empty override is a disabled library.
+    settings += [(r"HKCU\Software\Wine\DllOverrides", name, "") for name in DISABLED_DLLS]
+    for key, name, value in settings:
+        subprocess.run(["wine", "reg", "add", key, "/v", name, "/d", value, "/f"], env=env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     subprocess.run(["wineserver", "-k"], env=env, check=False)
     _wait_server(env)
     _make_folders_real(prefix)
-    open(os.path.join(root, "ready"), "w").close()
+    with open(os.path.join(root, "ready"), "w") as ready:
+        ready.write(TEMPLATE_FORM)
+
+
+def _is_ready(root):
+    """A template made by an earlier form of this runner is made anew."""
+    try:
+        with open(os.path.join(root, "ready")) as ready:
+            return ready.read() == TEMPLATE_FORM
+    except OSError:
+        return False
 
 
 def ensure_template(arch, winver, rebuild=False):
@@ -134,7 +159,7 @@ def ensure_template(arch, winver, rebuild=False):
     root = _template_root(arch, winver)
     with open(os.path.join(TEMPLATES, f".lock-{arch}"), "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
-        if rebuild or not os.path.exists(os.path.join(root, "ready")):
+        if rebuild or not _is_ready(root):
             try:
                 _build_template(arch, winver)
             except subprocess.CalledProcessError:
@@ -199,6 +224,16 @@ class WineSession:
         if dpi is not None:
             self.run(["reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
                       "/d", str(dpi), "/f"])
+        if self.xvfb and arch == "x86":
+            self._start_desktop()
+
+    def _start_desktop(self):
+        """Starts the prefix's desktop from its 64-bit half, as Windows has it
+        running before any program: Wine's 64-bit rundll32 makes a window as it
+        starts, which starts explorer.exe /desktop, and ends once it is up. A
+        32-bit program is then never the one to start it, whether 32-bit code
+        runs natively or emulated here."""
+        self.run(["rundll32.exe"])
 
     def __enter__(self):
         return self
