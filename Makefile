@@ -50,7 +50,11 @@ dist: build
 # that was skipped: a skipped build is a gap, not a pass.
 test: build
 	mkdir -p build/x64/Testing
-	cd build/x64 && set -o pipefail && ctest --output-on-failure -j $(TEST_JOBS) | tee Testing/make-test.txt
+	cd build/x64 && set -o pipefail && start=$$(date +%s) && \
+	  ctest --output-on-failure -j $(TEST_JOBS) | tee Testing/make-test.txt && \
+	  echo "make test: $$(( $$(date +%s) - start )) s wall; the ten longest tests:" && \
+	  grep -E '^ *[0-9]+/[0-9]+ Test +#' Testing/make-test.txt | sed -E 's/.* Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$$/\2 \1/' | \
+	    sort -rn | head -10 | sed 's/^/  /'
 	@python3 tools/wine32.py --status
 	@if grep -q "(Skipped)" build/x64/Testing/make-test.txt; then \
 	  echo "make test: GAP: these tests were skipped, not passed:"; grep "(Skipped)" build/x64/Testing/make-test.txt; \
