@@ -1,5 +1,9 @@
 #include "controls/BitmapScaling.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
 #include "controls/BitmapRegion.h"
 #include "win/DCSelection.h"
 #include "win/DeviceContext.h"
@@ -27,4 +31,150 @@ HBITMAP StretchedBitmap(HBITMAP source, SIZE size, bool smooth)
             return nullptr;
     }
     return target.Detach();
+}
+
+namespace {
+
+// The colour bits of a 32-bit pixel as GetDIBits gives it (blue in the low
+// byte); the fourth byte means nothing.
+constexpr DWORD kColorBits = 0x00FFFFFF;
+
+DWORD PixelOf(COLORREF color)
+{
+    return (static_cast<DWORD>(GetRValue(color)) << 16) | (static_cast<DWORD>(GetGValue(color)) << 8) |
+           GetBValue(color);
+}
+
+BITMAPINFO TopDownFormat(SIZE size)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+// The pixels of a bitmap (not selected into a device context), row by row
+// from the top; false when they cannot be read.
+bool ReadPixels(HBITMAP bitmap, SIZE size, std::vector<DWORD>& pixels)
+{
+    pixels.assign(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy), 0);
+    BITMAPINFO info = TopDownFormat(size);
+    HDC screen = ::GetDC(nullptr);
+    const int rows = ::GetDIBits(screen, bitmap, 0, static_cast<UINT>(size.cy), pixels.data(), &info,
+                                 DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, screen);
+    return rows == size.cy;
+}
+
+bool WritePixels(HBITMAP bitmap, SIZE size, const std::vector<DWORD>& pixels)
+{
+    BITMAPINFO info = TopDownFormat(size);
+    HDC screen = ::GetDC(nullptr);
+    const int rows = ::SetDIBits(screen, bitmap, 0, static_cast<UINT>(size.cy), pixels.data(), &info,
+                                 DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, screen);
+    return rows == size.cy;
+}
+
+// Gives every key pixel the colour of the nearest picture pixel of its row,
+// and a row without any that of the nearest row that has one, so that a
+// smoothing filter blends picture colours only. False when the whole bitmap
+// is the key.
+bool CoverKeyPixels(std::vector<DWORD>& pixels, SIZE size, DWORD key)
+{
+    const size_t width = static_cast<size_t>(size.cx);
+    const size_t height = static_cast<size_t>(size.cy);
+    std::vector<bool> rowHasPicture(height, false);
+    std::vector<size_t> distance(width);
+    for (size_t y = 0; y < height; ++y) {
+        DWORD* row = &pixels[y * width];
+        // Left to right: the last picture pixel seen and how far back it was.
+        size_t last = width;
+        for (size_t x = 0; x < width; ++x) {
+            if ((row[x] & kColorBits) != key) {
+                last = x;
+                distance[x] = 0;
+                rowHasPicture[y] = true;
+            } else {
+                distance[x] = last == width ? width + 1 : x - last;
+                if (last != width)
+                    row[x] = row[last];
+            }
+        }
+        if (!rowHasPicture[y])
+            continue;
+        // Right to left: a picture pixel nearer on that side wins.
+        size_t next = width;
+        for (size_t x = width; x-- > 0;) {
+            if (distance[x] == 0) {
+                next = x;
+            } else if (next != width && next - x < distance[x]) {
+                row[x] = row[next];
+                distance[x] = next - x;
+            }
+        }
+    }
+    size_t nearest = height;  // a row with picture pixels above, as it is found
+    for (size_t y = 0; y < height; ++y) {
+        if (rowHasPicture[y]) {
+            nearest = y;
+            continue;
+        }
+        size_t below = y;
+        while (below < height && !rowHasPicture[below])
+            ++below;
+        size_t from = height;
+        if (nearest == height)
+            from = below;
+        else if (below == height || y - nearest <= below - y)
+            from = nearest;
+        else
+            from = below;
+        if (from == height)
+            return false;
+        std::copy(pixels.begin() + static_cast<std::ptrdiff_t>(from * width),
+                  pixels.begin() + static_cast<std::ptrdiff_t>((from + 1) * width),
+                  pixels.begin() + static_cast<std::ptrdiff_t>(y * width));
+    }
+    return true;
+}
+
+}  // namespace
+
+HBITMAP StretchedKeyedBitmap(HBITMAP source, SIZE size, COLORREF key)
+{
+    const SIZE from = BitmapSize(source);
+    const DWORD keyPixel = PixelOf(key);
+    std::vector<DWORD> pixels;
+    if (from.cx == 0 || from.cy == 0 || !ReadPixels(source, from, pixels))
+        return nullptr;
+    // Where the key lies, the copy by nearest pixel says; the picture is
+    // smoothed with the key pixels covered by their neighbours' colours.
+    win::Bitmap outline(StretchedBitmap(source, size, false));
+    if (outline.IsNull())
+        return nullptr;
+    if (!CoverKeyPixels(pixels, from, keyPixel))
+        return outline.Detach();  // nothing but the key: nothing to smooth
+    HDC screen = ::GetDC(nullptr);
+    win::Bitmap covered(::CreateCompatibleBitmap(screen, from.cx, from.cy));
+    ::ReleaseDC(nullptr, screen);
+    if (covered.IsNull() || !WritePixels(covered, from, pixels))
+        return nullptr;
+    win::Bitmap smoothed(StretchedBitmap(covered, size, true));
+    std::vector<DWORD> keyed;
+    if (smoothed.IsNull() || !ReadPixels(smoothed, size, pixels) || !ReadPixels(outline, size, keyed))
+        return nullptr;
+    for (size_t index = 0; index < pixels.size(); ++index) {
+        if ((keyed[index] & kColorBits) == keyPixel)
+            pixels[index] = keyPixel;
+        else if ((pixels[index] & kColorBits) == keyPixel)
+            pixels[index] ^= 1;  // a blend that met the key by chance is not the key
+    }
+    if (!WritePixels(smoothed, size, pixels))
+        return nullptr;
+    return smoothed.Detach();
 }

@@ -81,13 +81,12 @@ bool CBmpBtnCtrl::SetBitmaps(UINT idNormal, UINT idPressed, UINT idHover, UINT i
 void CBmpBtnCtrl::FitToBitmap(int x, int y)
 {
     SIZE size = m_bmpNormal.GetSize();
-    RECT client = {};
-    GetClientRect(&client);
     if (IsCheckKind(m_nStyle) || IsRadioKind(m_nStyle)) {
-        // Room for the caption: what the window had beside the system's own
-        // check mark, measured from the current width each time.
+        // Room for the caption beside the face, measured in the font it is
+        // drawn in now: the same at the same dots per inch, whatever sizes
+        // the window had before.
         size.cy += 4;
-        size.cx += (client.right - client.left - ::GetSystemMetrics(SM_CXMENUCHECK)) + 2;
+        size.cx += CaptionRoom();
     }
     if (m_nStyle == BS_PUSHBUTTON && m_crTransparent <= 0x00FFFFFF) {
         HRGN region = m_bmpNormal.GetRegion(m_crTransparent, &m_rcOpaque);

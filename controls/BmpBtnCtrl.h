@@ -97,6 +97,9 @@ private:
     // The face of a check box or radio button, centred vertically at the
     // left edge after filling the client with the panel colour; its rectangle.
     RECT DrawMarkFace(HDC dc, const RECT& rect, UINT itemState) const;
+    // The width a check box or radio button needs beside its face for its
+    // caption, its focus rectangle included, in the font it is drawn in.
+    int CaptionRoom() const;
     // The focus rectangle of a push button or check box: a tab stop with the
     // focus, unless the system hides keyboard cues for now.
     bool ShowsFocusCue(UINT itemState) const;

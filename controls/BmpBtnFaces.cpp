@@ -20,6 +20,8 @@ const UINT kPushTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELL
 const UINT kMarkTextFormat = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
 const UINT kMarkMeasureFormat = DT_CALCRECT | DT_SINGLELINE | DT_VCENTER;
 const int kMarkTextGap = 4;
+// The focus rectangle reaches this far past the caption's end.
+const int kFocusMargin = 3;
 // The radio button's caption font, in tenths of a point.
 const wchar_t kRadioFontFace[] = L"Arial";
 const int kRadioFontTenths = 90;
@@ -195,6 +197,30 @@ void CBmpBtnCtrl::DrawCheckFace(HDC dc, const RECT& rect, UINT itemState) const
         ::InflateRect(&textRect, 2, 1);
         ::DrawFocusRect(dc, &textRect);
     }
+}
+
+int CBmpBtnCtrl::CaptionRoom() const
+{
+    const std::wstring text = GetText();
+    if (text.empty())
+        return 0;
+    // Measured as DrawItem draws: in a memory context, in the same font.
+    win::MemoryDC dc(nullptr);
+    if (dc.IsNull())
+        return 0;
+    RECT measured = {0, 0, 0, 0};
+    {
+        const bool radio = m_nStyle == BS_RADIOBUTTON || m_nStyle == BS_AUTORADIOBUTTON;
+        win::Font radioFont(radio ? win::CreatePointFont(kRadioFontTenths, kRadioFontFace) : nullptr);
+        win::DCSelection selection(dc);
+        if (radio)
+            selection.Font(radioFont);
+        else
+            selection.Font(reinterpret_cast<HFONT>(::SendMessageW(GetParent(), WM_GETFONT, 0, 0)));
+        ::DrawTextW(dc, text.c_str(), -1, &measured, kMarkMeasureFormat);
+    }
+    // The gap after the face, the caption, and the focus rectangle around it.
+    return kMarkTextGap + (measured.right - measured.left) + kFocusMargin;
 }
 
 void CBmpBtnCtrl::DrawRadioFace(HDC dc, const RECT& rect, UINT itemState) const

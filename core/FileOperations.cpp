@@ -14,9 +14,10 @@ bool IsHeld(DWORD error)
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
 }
 
-DWORD MakeFilePlain(const wchar_t* path)
+DWORD MakeFilePlain(const wchar_t* path, DWORD& previous)
 {
     constexpr DWORD kBlocking = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    previous = INVALID_FILE_ATTRIBUTES;
     const DWORD attributes = ::GetFileAttributesW(path);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
         (attributes & kBlocking) == 0)
@@ -24,7 +25,17 @@ DWORD MakeFilePlain(const wchar_t* path)
     DWORD plain = attributes & ~kBlocking;
     if (plain == 0)
         plain = FILE_ATTRIBUTE_NORMAL;
-    return ::SetFileAttributesW(path, plain) ? ERROR_SUCCESS : ::GetLastError();
+    if (!::SetFileAttributesW(path, plain))
+        return ::GetLastError();
+    previous = attributes;
+    return ERROR_SUCCESS;
+}
+
+void PutBackFileMarks(const wchar_t* path, DWORD previous)
+{
+    // Only the marks go back: whatever else the file holds is as it was.
+    if (previous != INVALID_FILE_ATTRIBUTES)
+        ::SetFileAttributesW(path, previous);
 }
 
 DWORD DeleteAnyFile(const wchar_t* path)
@@ -39,9 +50,15 @@ DWORD DeleteAnyFile(const wchar_t* path)
     if (attributes == INVALID_FILE_ATTRIBUTES ||
         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0)
         return error;
-    if (const DWORD changed = MakeFilePlain(path))
+    DWORD previous = INVALID_FILE_ATTRIBUTES;
+    if (const DWORD changed = MakeFilePlain(path, previous))
         return changed;
-    return ::DeleteFileW(path) ? ERROR_SUCCESS : ::GetLastError();
+    if (::DeleteFileW(path))
+        return ERROR_SUCCESS;
+    // A file that stays (held by another program) keeps its marks.
+    const DWORD failed = ::GetLastError();
+    PutBackFileMarks(path, previous);
+    return failed;
 }
 
 bool PathExists(const wchar_t* path)

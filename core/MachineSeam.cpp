@@ -110,15 +110,24 @@ DWORD CMachineSeam::CopyNewFile(const wchar_t* source, const wchar_t* target)
 
 DWORD CMachineSeam::MoveFile(const wchar_t* source, const wchar_t* target, bool replace)
 {
-    if (const DWORD refused = Enter(MachineOperation::MoveFile, std::wstring(source) + L" -> " + target))
-        return refused;
+    // A test build's fault stands for the move itself failing, after the
+    // target was made replaceable; only an end of the process comes first.
+    const DWORD refused = Enter(MachineOperation::MoveFile, std::wstring(source) + L" -> " + target);
     // A read-only target refuses to be replaced: the one it is replaced by
     // brings its own attributes.
+    DWORD previous = INVALID_FILE_ATTRIBUTES;
     if (replace) {
-        if (const DWORD changed = MakeFilePlain(target))
-            return changed;
+        if (const DWORD changed = MakeFilePlain(target, previous))
+            return refused != ERROR_SUCCESS ? refused : changed;
     }
-    return ErrorOf(::MoveFileExW(source, target, replace ? MOVEFILE_REPLACE_EXISTING : 0));
+    const DWORD error = refused != ERROR_SUCCESS
+                            ? refused
+                            : ErrorOf(::MoveFileExW(source, target, replace ? MOVEFILE_REPLACE_EXISTING : 0));
+    // A target that was not replaced keeps its marks: nothing of them is in
+    // the journal, so nothing else would put them back.
+    if (error != ERROR_SUCCESS)
+        PutBackFileMarks(target, previous);
+    return error;
 }
 
 DWORD CMachineSeam::DeleteFile(const wchar_t* path)

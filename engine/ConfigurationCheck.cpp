@@ -2,7 +2,9 @@
 
 #include <cwchar>
 
+#include "core/PathIdentity.h"
 #include "core/PathText.h"
+#include "engine/InstallationContents.h"
 
 namespace {
 
@@ -62,4 +64,28 @@ const wchar_t* FindRefusedKey(const SetupConfig& config)
     if (config.pszOverlongKey != nullptr)
         return config.pszOverlongKey;
     return FindUnusableNameKey(config);
+}
+
+std::wstring FindNameTakenByApplication(const SetupConfig& config)
+{
+    // Every file any platform installs counts, the service setup program
+    // among them: a name is refused on every Windows or on none.
+    PlatformFacts everyFile = {};
+    everyFile.bIsNT6 = true;
+    const std::wstring application = std::wstring(config.szInstallDir) + L"\\" + config.szAppFileName;
+    std::vector<std::wstring> names = InstallationFolders();
+    bool ownRowSeen = false;
+    for (const InstalledFile& file : InstallationFiles(config, everyFile)) {
+        // The application's own row is the first spelled exactly as it is.
+        if (!ownRowSeen && file.relativePath == config.szAppFileName && file.need == FileNeed::Required) {
+            ownRowSeen = true;
+            continue;
+        }
+        names.push_back(file.relativePath);
+    }
+    for (const std::wstring& name : names) {
+        if (IsSamePath((std::wstring(config.szInstallDir) + L"\\" + name).c_str(), application.c_str()))
+            return name;
+    }
+    return std::wstring();
 }

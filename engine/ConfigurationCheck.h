@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "core/SetupConfig.h"
 
 // setup.ini values that become file or folder names must each be one plain
@@ -20,3 +22,10 @@ const wchar_t* FindUnusableNameKey(const SetupConfig& config);
 // configuration: the first value that did not fit its field, otherwise the
 // first that cannot serve as a name; null when there is none.
 const wchar_t* FindRefusedKey(const SetupConfig& config);
+
+// The name of a file or folder the installation places itself ("setup.ini",
+// "mingwm10.dll", "Images") that APPFileName names as well, as Windows
+// compares names (whatever the case); empty when the application's name is
+// its own. One target named twice would be staged twice, the second placing
+// over the first one's backup: the install refuses such a configuration.
+std::wstring FindNameTakenByApplication(const SetupConfig& config);

@@ -426,6 +426,15 @@ bool AcceptInstall(const CRunState& run)
         ShowRefusedNameWarning(run, unusableKey, kNothingInstalled);
         return false;
     }
+    // The application's file placed under a name of another file of the
+    // installation would be staged twice, the second time over the backup
+    // of the first.
+    const std::wstring taken = FindNameTakenByApplication(config);
+    if (!taken.empty()) {
+        ShowFailWarning(run, {kRefusedValueBefore, L"APPFileName", kTakenNameMiddle, taken.c_str(), kTakenNameAfter,
+                              kNothingInstalled});
+        return false;
+    }
     // Defaults in place of the packager's values would install another product.
     if (config.bIniUnreadable) {
         const std::wstring ini = std::wstring(run.SetupDir()) + kSetupIniFileName;

@@ -25,6 +25,11 @@ constexpr wchar_t kRefusedValueBefore[] = L"The value of \"";
 constexpr wchar_t kRefusedNameAfter[] =
     L"\" in setup.ini cannot be used as a file or folder name: it must be one plain name, "
     L"without \\ / : * ? \" < > |, not \".\" or \"..\" and not empty.";
+// ... because it names a file or folder the setup installs itself: the
+// text goes on around that name
+constexpr wchar_t kTakenNameMiddle[] = L"\" in setup.ini names \"";
+constexpr wchar_t kTakenNameAfter[] =
+    L"\", which the setup installs itself: the application must have a name of its own.";
 // ... because it does not fit the 259 characters a value may have
 constexpr wchar_t kOverlongValueAfter[] = L"\" in setup.ini is too long: it may have at most 259 characters.";
 

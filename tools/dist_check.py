@@ -23,6 +23,11 @@ DEVICE_NAMES = {"CON", "PRN", "AUX", "NUL"} | {f"COM{n}" for n in range(1, 10)} 
 # NT 6.x and later, every Windows a distribution is made for today.
 REQUIRED_PAYLOAD_FILES = ("mingwm10.dll", "NorSrvSetup.exe")
 
+# The files and folders setup.exe places directly in the install folder
+# besides the application (engine/InstallationContents.cpp): the application
+# may bear none of these names, in any case.
+INSTALLED_FOLDER_NAMES = ("setup.ini", "mingwm10.dll", "NorSrvSetup.exe", "Cfg.QV", "Uninstall", "Images")
+
 # The all-users programs folder of the start menu, where the group
 # {AppName} gets the links {AppName}.lnk and Uninstall.lnk.
 COMMON_PROGRAMS = "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs"
@@ -60,6 +65,10 @@ def refused_key(config):
         if not is_plain_name(value):
             return key, (f'The value of "{key}" in setup.ini cannot be used as a file or folder name: '
                          'it must be one plain name, without \\ / : * ? " < > |, not "." or ".." and not empty.')
+    for name in INSTALLED_FOLDER_NAMES:
+        if config.file_name.upper() == name.upper():
+            return "APPFileName", (f'The value of "APPFileName" in setup.ini names "{name}", which the setup '
+                                   "installs itself: the application must have a name of its own.")
     return None
 
 

@@ -48,15 +48,21 @@ std::wstring ProgressPercent(HWND bar)
 }
 
 // The client object of one window: the facts' role, name, state and value,
-// everything else (place, navigation, focus, default action) from the
-// system's standard object of that window. It asks the window each time and
-// keeps nothing of the C++ control, so a client that holds it after the
-// window has gone gets errors, not a crash. It holds oleacc.dll and
-// oleaut32.dll for as long as it lives: clients release it at any time.
-class AccessibleControl final : public IAccessible {
+// everything else (place, navigation, focus, default action, the children's
+// enumeration) from the system's standard object of that window. It asks the
+// window each time and keeps nothing of the C++ control, so a client that
+// holds it after the window has gone gets errors, not a crash. It holds
+// oleacc.dll and oleaut32.dll for as long as it lives: clients release it at
+// any time.
+//
+// It answers for the interfaces it implements itself and no other: an
+// interface of the standard object handed out as its own (the system's
+// services, its marshalling) would let a client take it for the system's
+// object and lose what it adds, and would break COM's identity rules.
+class AccessibleControl final : public IAccessible, public IEnumVARIANT, public IOleWindow {
 public:
     AccessibleControl(HWND window, const AccessibleFacts& facts, IAccessible* standard)
-        : m_hWnd(window), m_facts(facts), m_standard(standard),
+        : m_hWnd(window), m_facts(facts), m_standard(standard), m_standardChildren(StandardChildren(standard)),
           m_oleacc(LoadSystemLibrary(L"oleacc.dll")), m_oleaut(LoadSystemLibrary(L"oleaut32.dll")),
           m_sysAllocString(LibraryFunction<SysAllocStringFunction>(m_oleaut.Get(), "SysAllocString"))
     {
@@ -64,19 +70,22 @@ public:
     AccessibleControl(const AccessibleControl&) = delete;
     AccessibleControl& operator=(const AccessibleControl&) = delete;
 
-    // IUnknown
+    // IUnknown, of every interface alike
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
     {
         if (object == nullptr)
             return E_POINTER;
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible)) {
+        *object = nullptr;
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible))
             *object = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
-        }
-        // The window handle (IOleWindow) and the children's enumeration are
-        // the standard object's.
-        return m_standard->QueryInterface(iid, object);
+        else if (iid == __uuidof(IOleWindow))
+            *object = static_cast<IOleWindow*>(this);
+        else if (iid == __uuidof(IEnumVARIANT) && m_standardChildren != nullptr)
+            *object = static_cast<IEnumVARIANT*>(this);
+        else
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(::InterlockedIncrement(&m_nRefs)); }
     ULONG STDMETHODCALLTYPE Release() override
@@ -86,6 +95,25 @@ public:
             delete this;
         return static_cast<ULONG>(refs);
     }
+
+    // IOleWindow: the window this object describes
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override
+    {
+        if (window == nullptr)
+            return E_POINTER;
+        *window = m_hWnd;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL /*enter*/) override { return E_NOTIMPL; }
+
+    // IEnumVARIANT: the children, as the standard object counts them
+    HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* children, ULONG* fetched) override
+    {
+        return m_standardChildren->Next(count, children, fetched);
+    }
+    HRESULT STDMETHODCALLTYPE Skip(ULONG count) override { return m_standardChildren->Skip(count); }
+    HRESULT STDMETHODCALLTYPE Reset() override { return m_standardChildren->Reset(); }
+    HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** copy) override { return m_standardChildren->Clone(copy); }
 
     // IDispatch
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return m_standard->GetTypeInfoCount(count); }
@@ -212,7 +240,18 @@ private:
     {
         // The standard object's code lives in oleacc.dll, which the member
         // releases only after it.
+        if (m_standardChildren != nullptr)
+            m_standardChildren->Release();
         m_standard->Release();
+    }
+
+    // The standard object's enumeration of the children, or null when it has none.
+    static IEnumVARIANT* StandardChildren(IAccessible* standard)
+    {
+        void* children = nullptr;
+        if (FAILED(standard->QueryInterface(__uuidof(IEnumVARIANT), &children)))
+            return nullptr;
+        return static_cast<IEnumVARIANT*>(children);
     }
 
     HRESULT Text(const std::wstring& text, BSTR* result) const
@@ -230,6 +269,7 @@ private:
     const HWND m_hWnd;
     const AccessibleFacts m_facts;
     IAccessible* const m_standard;
+    IEnumVARIANT* const m_standardChildren;
     const Module m_oleacc;
     const Module m_oleaut;
     const SysAllocStringFunction m_sysAllocString;
@@ -269,7 +309,7 @@ LRESULT AccessibleServer::Answer(HWND window, const AccessibleFacts& facts, WPAR
         return 0;  // the window's default answer: the standard object alone
     auto* control = new AccessibleControl(window, facts, standard);
     // The answer holds its own reference; a failed one (0) leaves none.
-    const LRESULT answer = lresultFromObject(__uuidof(IAccessible), wParam, control);
+    const LRESULT answer = lresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(control));
     control->Release();
     return answer < 0 ? 0 : answer;
 }

@@ -1,5 +1,7 @@
 #include "win/ComFunctions.h"
 
+#include <atomic>
+
 #include "win/SystemLibrary.h"
 
 namespace win {
@@ -10,8 +12,9 @@ const wchar_t kLibrary[] = L"ole32.dll";
 
 HRESULT CoInitialize(void* reserved)
 {
-    static decltype(&::CoInitialize) function;
-    if (SystemFunction(function, kLibrary, "CoInitialize") == nullptr)
+    static std::atomic<decltype(&::CoInitialize)> cached;
+    const auto function = SystemFunction(cached, kLibrary, "CoInitialize");
+    if (function == nullptr)
         return E_NOTIMPL;
     return function(reserved);
 }
@@ -19,23 +22,26 @@ HRESULT CoInitialize(void* reserved)
 void CoUninitialize()
 {
     // Called only after a CoInitialize that succeeded: the library is there.
-    static decltype(&::CoUninitialize) function;
-    if (SystemFunction(function, kLibrary, "CoUninitialize") != nullptr)
+    static std::atomic<decltype(&::CoUninitialize)> cached;
+    const auto function = SystemFunction(cached, kLibrary, "CoUninitialize");
+    if (function != nullptr)
         function();
 }
 
 HRESULT CoCreateInstance(REFCLSID type, IUnknown* outer, DWORD context, REFIID iid, void** object)
 {
-    static decltype(&::CoCreateInstance) function;
-    if (SystemFunction(function, kLibrary, "CoCreateInstance") == nullptr)
+    static std::atomic<decltype(&::CoCreateInstance)> cached;
+    const auto function = SystemFunction(cached, kLibrary, "CoCreateInstance");
+    if (function == nullptr)
         return E_NOTIMPL;
     return function(type, outer, context, iid, object);
 }
 
 void CoTaskMemFree(void* memory)
 {
-    static decltype(&::CoTaskMemFree) function;
-    if (SystemFunction(function, kLibrary, "CoTaskMemFree") != nullptr)
+    static std::atomic<decltype(&::CoTaskMemFree)> cached;
+    const auto function = SystemFunction(cached, kLibrary, "CoTaskMemFree");
+    if (function != nullptr)
         function(memory);
 }
 

@@ -1,5 +1,7 @@
 #include "win/CommonControls.h"
 
+#include <atomic>
+
 #include "win/SystemLibrary.h"
 
 namespace win {
@@ -16,23 +18,24 @@ bool LoadCommonControls()
 
 BOOL SetWindowSubclass(HWND window, SUBCLASSPROC procedure, UINT_PTR id, DWORD_PTR data)
 {
-    static decltype(&::SetWindowSubclass) function;
-    return SystemFunction(function, kLibrary, "SetWindowSubclass") != nullptr &&
-           function(window, procedure, id, data);
+    static std::atomic<decltype(&::SetWindowSubclass)> cached;
+    const auto function = SystemFunction(cached, kLibrary, "SetWindowSubclass");
+    return function != nullptr && function(window, procedure, id, data);
 }
 
 BOOL RemoveWindowSubclass(HWND window, SUBCLASSPROC procedure, UINT_PTR id)
 {
-    static decltype(&::RemoveWindowSubclass) function;
-    return SystemFunction(function, kLibrary, "RemoveWindowSubclass") != nullptr &&
-           function(window, procedure, id);
+    static std::atomic<decltype(&::RemoveWindowSubclass)> cached;
+    const auto function = SystemFunction(cached, kLibrary, "RemoveWindowSubclass");
+    return function != nullptr && function(window, procedure, id);
 }
 
 LRESULT DefSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     // Only a subclassed window calls here, so the library is there already.
-    static decltype(&::DefSubclassProc) function;
-    if (SystemFunction(function, kLibrary, "DefSubclassProc") == nullptr)
+    static std::atomic<decltype(&::DefSubclassProc)> cached;
+    const auto function = SystemFunction(cached, kLibrary, "DefSubclassProc");
+    if (function == nullptr)
         return ::DefWindowProcW(window, message, wParam, lParam);
     return function(window, message, wParam, lParam);
 }

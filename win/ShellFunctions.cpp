@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <atomic>
+
 #include "win/SystemLibrary.h"
 
 namespace win {
@@ -12,22 +14,24 @@ const wchar_t kLibrary[] = L"shell32.dll";
 
 BOOL SHGetSpecialFolderPathW(HWND owner, LPWSTR path, int csidl, BOOL create)
 {
-    static decltype(&::SHGetSpecialFolderPathW) function;
-    return SystemFunction(function, kLibrary, "SHGetSpecialFolderPathW") != nullptr &&
-           function(owner, path, csidl, create);
+    static std::atomic<decltype(&::SHGetSpecialFolderPathW)> cached;
+    const auto function = SystemFunction(cached, kLibrary, "SHGetSpecialFolderPathW");
+    return function != nullptr && function(owner, path, csidl, create);
 }
 
 BOOL SHGetPathFromIDListW(PCIDLIST_ABSOLUTE items, LPWSTR path)
 {
-    static decltype(&::SHGetPathFromIDListW) function;
-    return SystemFunction(function, kLibrary, "SHGetPathFromIDListW") != nullptr && function(items, path);
+    static std::atomic<decltype(&::SHGetPathFromIDListW)> cached;
+    const auto function = SystemFunction(cached, kLibrary, "SHGetPathFromIDListW");
+    return function != nullptr && function(items, path);
 }
 
 bool ShellExecuteW(const wchar_t* verb, const wchar_t* target, int show)
 {
-    static decltype(&::ShellExecuteW) function;
+    static std::atomic<decltype(&::ShellExecuteW)> cached;
     // The shell tells success by a value above 32.
-    return SystemFunction(function, kLibrary, "ShellExecuteW") != nullptr &&
+    const auto function = SystemFunction(cached, kLibrary, "ShellExecuteW");
+    return function != nullptr &&
            reinterpret_cast<INT_PTR>(function(nullptr, verb, target, nullptr, nullptr, show)) > 32;
 }
 

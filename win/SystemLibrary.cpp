@@ -39,7 +39,9 @@ HMODULE LoadSystemLibraryWithoutSearchFlags(const wchar_t* library)
         return nullptr;
     path[length] = L'\\';
     std::wcscpy(path + length + 1, library);
-    return ::LoadLibraryW(path);
+    // Named by its path, the library's own imports would otherwise be
+    // searched for in the program's folder first: the distribution's.
+    return ::LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
 FARPROC LoadSystemFunction(const wchar_t* library, const char* name)

@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+#include <atomic>
+
 namespace win {
 
 // A function of a loaded library, looked up by name; null when it has none
@@ -20,7 +22,8 @@ HMODULE LoadSystemLibrary(const wchar_t* library);
 
 // The same on a system that refuses the system-folder search (before
 // Windows 8, or 7 without its update): the library is named by the system
-// folder's full path, or plainly where the manifest redirects it.
+// folder's full path, its own imports searched for from that folder, or
+// plainly where the manifest redirects it.
 HMODULE LoadSystemLibraryWithoutSearchFlags(const wchar_t* library);
 
 // A function of a system library that the program does not import: the
@@ -31,14 +34,18 @@ HMODULE LoadSystemLibraryWithoutSearchFlags(const wchar_t* library);
 // had: the caller fails as when the call itself fails.
 FARPROC LoadSystemFunction(const wchar_t* library, const char* name);
 
-// The same, kept in cached after the first look-up (threads that meet here
-// at once find the same address).
+// The same, kept in cached after the first look-up. The worker and the
+// window's thread may meet here at once: each then finds the same address
+// and stores it, and neither can see half of a store.
 template <typename Function>
-Function SystemFunction(Function& cached, const wchar_t* library, const char* name)
+Function SystemFunction(std::atomic<Function>& cached, const wchar_t* library, const char* name)
 {
-    if (cached == nullptr)
-        cached = reinterpret_cast<Function>(reinterpret_cast<void*>(LoadSystemFunction(library, name)));
-    return cached;
+    Function function = cached.load(std::memory_order_acquire);
+    if (function == nullptr) {
+        function = reinterpret_cast<Function>(reinterpret_cast<void*>(LoadSystemFunction(library, name)));
+        cached.store(function, std::memory_order_release);
+    }
+    return function;
 }
 
 }  // namespace win

@@ -396,20 +396,9 @@ void CSetupDlg::OnSetupProgress(WPARAM wParam, LPARAM lParam)
     case CSetupWork::Report::Ended:
         ShowWorkEnded(report.bInstall, report.bSucceeded);
         break;
-    case CSetupWork::Report::Failed:
-        ShowWorkFailed(report.bInstall);
-        break;
     case CSetupWork::Report::None:
         break;
     }
-}
-
-void CSetupDlg::ShowWorkFailed(bool install)
-{
-    // The bar goes on as it was; the end may still follow.
-    SetLabelText(m_lblHeading, install ? IDS_INSTALL_FAILED_HEAD : IDS_REMOVE_FAILED_HEAD);
-    SetLabelText(m_lblBody, IDS_FINISHED_BODY);
-    ShowFinishButtons();
 }
 
 void CSetupDlg::ShowWorkBegun(bool install)

@@ -83,7 +83,6 @@ private:
     void OnTimer(UINT_PTR id);
     void ShowWorkBegun(bool install);
     void ShowWorkEnded(bool install, bool succeeded);
-    void ShowWorkFailed(bool install);
     void ShowFinishButtons();
     // A text of the language library into the heading or the body label.
     void SetLabelText(CSkinLabel& label, UINT textId);

@@ -4,6 +4,7 @@
 // of its face.
 #include "controls/BitmapRegion.h"
 #include "controls/BitmapScaling.h"
+#include "core/NumberText.h"
 #include "resource.h"
 #include "win/DCSelection.h"
 #include "win/DeviceContext.h"
@@ -28,8 +29,10 @@ void CSetupDlg::ScaleSkin()
         return;
     if (m_nDpi != win::kDesignDpi) {
         const SIZE design = BitmapSize(m_skin);
-        // Without the stretched copy the skin keeps its design size.
-        m_scaledSkin.Reset(StretchedBitmap(m_skin, SIZE{Scaled(design.cx), Scaled(design.cy)}, true));
+        // Without the stretched copy the skin keeps its design size. The key
+        // stays exactly where the outline has it, and no edge pixel is
+        // blended with it.
+        m_scaledSkin.Reset(StretchedKeyedBitmap(m_skin, SIZE{Scaled(design.cx), Scaled(design.cy)}, kSkinKeyColor));
     }
     ::GetObjectW(PaintedSkin(), sizeof(m_bmSkin), &m_bmSkin);
 }
@@ -46,8 +49,15 @@ bool CSetupDlg::OutlineWindow()
         keyed.Reset(StretchedBitmap(m_skin, SIZE{m_bmSkin.bmWidth, m_bmSkin.bmHeight}, false));
     win::Region outline(::CreateRegionFromBitmap(m_scaledSkin.IsNull() ? m_skin.Get() : keyed.Get(), kSkinKeyColor));
     // From a successful SetWindowRgn on, the region belongs to the window.
-    if (!outline.IsNull() && ::SetWindowRgn(m_hWnd, outline, TRUE))
+    if (!outline.IsNull() && ::SetWindowRgn(m_hWnd, outline, TRUE)) {
         outline.Detach();
+        return true;
+    }
+    // An outline of the earlier size would cut the window at its new size:
+    // without the new one the window is the skin's whole rectangle.
+    m_run.Log().Line(L"Wizard outline not made at " + DecimalText(m_nDpi) +
+                     L" dots per inch: the window keeps the skin's rectangle");
+    ::SetWindowRgn(m_hWnd, nullptr, TRUE);
     return true;
 }
 

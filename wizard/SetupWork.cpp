@@ -44,10 +44,6 @@ CSetupWork::Report CSetupWork::OnProgress(WPARAM wParam, LPARAM lParam)
         m_phase = succeeded ? Phase::Succeeded : Phase::Failed;
         return {Report::Ended, LOBYTE(wParam) == PROGRESS_INSTALL_END, succeeded};
     }
-    case PROGRESS_INSTALL_FAILED:
-    case PROGRESS_UNINSTALL_FAILED:
-        m_phase = Phase::Failed;
-        return {Report::Failed, LOBYTE(wParam) == PROGRESS_INSTALL_FAILED, false};
     default:
         return {Report::None, false, false};  // no other code means anything
     }

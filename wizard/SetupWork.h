@@ -21,11 +21,9 @@ public:
     // The run's install, or with an uninstall course that uninstall.
     CSetupWork(const CRunState& run, CUninstallCourse* uninstall) : m_run(run), m_pUninstall(uninstall) {}
 
-    bool IsUninstall() const { return m_pUninstall != nullptr; }
     // Until the worker reports its end nothing may end the wizard: the
     // process would end in the middle of the work.
     bool IsWorking() const { return m_phase == Phase::Working; }
-    bool IsReady() const { return m_phase == Phase::Ready; }
     bool Succeeded() const { return m_phase == Phase::Succeeded; }
     WorkOutcome Outcome() const;
 
@@ -39,7 +37,6 @@ public:
             None,    // a code that means nothing
             Begun,   // the work has begun
             Ended,   // the work has ended, succeeded or not
-            Failed,  // a failure reported without an end (the progress goes on)
         };
         Kind kind;
         bool bInstall;    // the install's, else the uninstall's

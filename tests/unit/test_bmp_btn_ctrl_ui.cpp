@@ -162,7 +162,7 @@ TEST_F(BmpBtnCtrlTest, SetBitmapsCapturesTheKindOnceAndTurnsOnOwnerDrawing)
     EXPECT_TRUE(missing.SetBitmaps(IDB_BUTTON_NORMAL, 0, 0, 0, 0, 0));
 }
 
-TEST_F(BmpBtnCtrlTest, FitToBitmapSizesPlacesAndWidensCheckBoxesEachTime)
+TEST_F(BmpBtnCtrlTest, FitToBitmapSizesAndPlacesAButton)
 {
     CBmpBtnCtrl& push = AddButton(BS_PUSHBUTTON, 5, 6, 50, 20);
     push.SetBitmaps(IDB_BUTTON_NORMAL, IDB_BUTTON_PRESSED, IDB_BUTTON_HOVER, 0, 0, 0);
@@ -179,18 +179,53 @@ TEST_F(BmpBtnCtrlTest, FitToBitmapSizesPlacesAndWidensCheckBoxesEachTime)
     ::MapWindowPoints(nullptr, s_parent->Handle(), reinterpret_cast<POINT*>(&rect), 2);
     EXPECT_EQ(rect.left, 70);
     EXPECT_EQ(rect.top, 80);
+}
 
-    CBmpBtnCtrl& check = AddButton(BS_AUTOCHECKBOX, 10, 10, 180, 20);
-    check.SetBitmaps(IDB_CHECK_CLEAR, IDB_CHECK_CLEAR, IDB_CHECK_CLEAR, IDB_CHECK_TICKED, 0, 0);
-    const int menuCheck = ::GetSystemMetrics(SM_CXMENUCHECK);
-    check.FitToBitmap(200, 235);
-    check.GetClientRect(&rect);
-    const int firstWidth = 21 + (180 - menuCheck) + 2;
-    EXPECT_EQ(rect.right, firstWidth);
-    EXPECT_EQ(rect.bottom, 24 + 4);
-    check.FitToBitmap(200, 235);
-    check.GetClientRect(&rect);
-    EXPECT_EQ(rect.right, 21 + (firstWidth - menuCheck) + 2);
+// A check box keeps room beside its face for its caption in the font it is
+// drawn in now: the caption is never cut after a move to another display,
+// and the room is the same at the same dots per inch whatever came before.
+TEST_F(BmpBtnCtrlTest, ACheckBoxFitsItsCaptionInTheCurrentFontAtEveryDpi)
+{
+    const wchar_t caption[] = L"Start Quorvel HW RAID Manager now";
+    CBmpBtnCtrl& check = AddButton(BS_AUTOCHECKBOX, 10, 10, 30, 20, caption);
+    struct Width {
+        UINT dpi;
+        int client;
+    };
+    std::vector<Width> widths;
+    for (const UINT dpi : {96u, 192u, 96u, 144u, 192u}) {
+        SCOPED_TRACE(dpi);
+        win::Font font(::CreateFontW(-::MulDiv(8, static_cast<int>(dpi), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                                     FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                     DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma"));
+        s_parent->font = font;
+        check.SetBitmapDpi(dpi);
+        check.SetBitmaps(IDB_CHECK_CLEAR, IDB_CHECK_CLEAR, IDB_CHECK_CLEAR, IDB_CHECK_TICKED, 0, 0);
+        check.FitToBitmap(10, 10);
+        check.FitToBitmap(10, 10);  // once more: nothing grows
+        RECT client = {};
+        check.GetClientRect(&client);
+
+        CSkinBitmap face;
+        ASSERT_TRUE(face.LoadBitmap(s_setup, MAKEINTRESOURCEW(IDB_CHECK_CLEAR), dpi));
+        win::MemoryDC dc(nullptr);
+        HGDIOBJ old = ::SelectObject(dc, font);
+        RECT text = {};
+        ::DrawTextW(dc, caption, -1, &text, DT_CALCRECT | DT_SINGLELINE);
+        ::SelectObject(dc, old);
+        // The face, a gap, the caption and its focus rectangle; no more than
+        // a few pixels spare.
+        const int needed = face.GetSize().cx + 4 + (text.right - text.left) + 2;
+        EXPECT_GE(client.right, needed);
+        EXPECT_LE(client.right, needed + 4);
+        EXPECT_EQ(client.bottom, face.GetSize().cy + 4);
+        widths.push_back({dpi, client.right});
+        s_parent->font = nullptr;
+    }
+    EXPECT_EQ(widths[0].client, widths[2].client);
+    EXPECT_EQ(widths[1].client, widths[4].client);
+    EXPECT_LT(widths[0].client, widths[3].client);
+    EXPECT_LT(widths[3].client, widths[1].client);
 }
 
 TEST_F(BmpBtnCtrlTest, APushButtonWithAKeyColourTakesTheOutlineOfItsFace)

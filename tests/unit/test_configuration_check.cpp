@@ -90,3 +90,37 @@ TEST(ConfigurationCheck, AValueThatDidNotFitIsRefusedFirst)
     overlongVersion.pszOverlongKey = nullptr;
     EXPECT_STREQ(L"APPFileName", FindRefusedKey(overlongVersion));
 }
+
+// The application may not bear the name of another file or folder the
+// installation places in its folder, whatever the case: that one target
+// would be staged twice, the second placing over the first one's backup.
+TEST(ConfigurationCheck, TheApplicationMayNotTakeANameOfTheInstallation)
+{
+    SetupConfig config = {};
+    std::wcscpy(config.szInstallDir, L"C:\\Program Files\\ZTA470");
+    std::wcscpy(config.szAppFolderName, L"ZTA470");
+    std::wcscpy(config.szAppName, L"Quorvel HW RAID Manager");
+    const struct {
+        const wchar_t* fileName;
+        const wchar_t* taken;  // empty: the name is the application's own
+    } cases[] = {
+        {L"RIDoreDizor.exe", L""},
+        {L"setup.exe", L""},  // the uninstaller's lies in the Uninstall folder
+        {L"setupENU.dll", L""},
+        {L"btn_ok_click.bmp", L""},
+        {L"setup.ini.exe", L""},
+        {L"setup.ini", L"setup.ini"},
+        {L"SETUP.INI", L"setup.ini"},
+        {L"mingwm10.dll", L"mingwm10.dll"},
+        {L"MingwM10.Dll", L"mingwm10.dll"},
+        {L"norsrvsetup.exe", L"NorSrvSetup.exe"},  // refused on every Windows
+        {L"cfg.qv", L"Cfg.QV"},
+        {L"Images", L"Images"},
+        {L"uninstall", L"Uninstall"},
+    };
+    for (const auto& c : cases) {
+        std::wcscpy(config.szAppFileName, c.fileName);
+        EXPECT_EQ(std::wstring(c.taken), FindNameTakenByApplication(config))
+            << testing::PrintToString(std::wstring(c.fileName));
+    }
+}

@@ -24,8 +24,8 @@ const Case kCases[] = {
     {"only the low byte counts", 0x102, 1, CSetupWork::Report::Ended, true, true, WorkOutcome::Succeeded},
     {"an end with lParam 0 is a failure", 2, 0, CSetupWork::Report::Ended, true, false, WorkOutcome::Failed},
     {"uninstall end", 5, 1, CSetupWork::Report::Ended, false, true, WorkOutcome::Succeeded},
-    {"install failed", 3, 0, CSetupWork::Report::Failed, true, false, WorkOutcome::Failed},
-    {"uninstall failed", 6, 0, CSetupWork::Report::Failed, false, false, WorkOutcome::Failed},
+    {"code 3 means nothing", 3, 0, CSetupWork::Report::None, false, false, WorkOutcome::Failed},
+    {"code 6 means nothing", 6, 0, CSetupWork::Report::None, false, false, WorkOutcome::Failed},
     {"code 0 means nothing", 0, 1, CSetupWork::Report::None, false, false, WorkOutcome::Failed},
     {"code 7 means nothing", 7, 1, CSetupWork::Report::None, false, false, WorkOutcome::Failed},
 };

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "controls/BitmapRegion.h"
+#include "controls/BitmapScaling.h"
 #include "controls/SkinBitmap.h"
 #include "resource.h"
 #include "support/ui_support.h"
+#include "win/DeviceContext.h"
 #include "win/GdiObject.h"
 
 using ui_support::Describe;
@@ -237,6 +239,65 @@ std::vector<COLORREF> Pattern(int width, int height)
 }
 
 }  // namespace
+
+// A skin stretched smoothly to 125, 150 and 175 per cent: its key pixels stay
+// exactly the key where the copy by nearest pixel (the outline's) has them,
+// and no other pixel is blended with the key. The picture is shades of green
+// only, so any trace of the magenta key shows as red or blue.
+TEST(SkinBitmapScaling, NoPixelOfTheSmoothedSkinIsBlendedWithTheKey)
+{
+    const int width = 48;
+    const int height = 36;
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            // Key in the cut corners and a hole; stripes of green elsewhere.
+            const bool corner = x + y < 8 || (width - 1 - x) + (height - 1 - y) < 8;
+            const bool hole = x >= 20 && x < 26 && y >= 14 && y < 20;
+            pixels.push_back(corner || hole ? kKey : RGB(0, (x / 3) % 2 != 0 ? 250 : 60, 0));
+        }
+    }
+    win::Bitmap skin(MakeBitmap(width, height, pixels));
+    for (const int percent : {125, 150, 175}) {
+        SCOPED_TRACE(percent);
+        const SIZE size = {::MulDiv(width, percent, 100), ::MulDiv(height, percent, 100)};
+        win::Bitmap scaled(StretchedKeyedBitmap(skin, size, kKey));
+        win::Bitmap nearest(StretchedBitmap(skin, size, false));
+        ASSERT_FALSE(scaled.IsNull());
+        ASSERT_FALSE(nearest.IsNull());
+        EXPECT_EQ(size.cx, BitmapSize(scaled).cx);
+        EXPECT_EQ(size.cy, BitmapSize(scaled).cy);
+        win::MemoryDC scaledDC(nullptr);
+        win::MemoryDC nearestDC(nullptr);
+        HGDIOBJ oldScaled = ::SelectObject(scaledDC, scaled);
+        HGDIOBJ oldNearest = ::SelectObject(nearestDC, nearest);
+        int keys = 0;
+        int blends = 0;
+        int smoothed = 0;
+        for (int y = 0; y < size.cy; ++y) {
+            for (int x = 0; x < size.cx; ++x) {
+                const COLORREF shown = ::GetPixel(scaledDC, x, y);
+                if (::GetPixel(nearestDC, x, y) == kKey) {
+                    EXPECT_EQ(kKey, shown) << x << "," << y;
+                    ++keys;
+                    continue;
+                }
+                if (GetRValue(shown) != 0 || GetBValue(shown) != 0) {
+                    ADD_FAILURE() << "blended with the key at " << x << "," << y << ": " << std::hex << shown;
+                    if (++blends > 5)
+                        break;
+                }
+                if (GetGValue(shown) != 250 && GetGValue(shown) != 60)
+                    ++smoothed;
+            }
+        }
+        ::SelectObject(scaledDC, oldScaled);
+        ::SelectObject(nearestDC, oldNearest);
+        EXPECT_GT(keys, 0);
+        // Smoothed all the same: the stripes' edges are blends of their greens.
+        EXPECT_GT(smoothed, 0);
+    }
+}
 
 TEST(SkinBitmapDrawing, DrawWithMarginsRefusesSizesWithoutAMiddle)
 {

@@ -15,6 +15,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 import installation as inst  # noqa: E402
+import machine  # noqa: E402
 import uninstallation as un  # noqa: E402
 
 APP = inst.INSTALL_DIR + r"\RIDoreDizor.exe"
@@ -196,6 +197,31 @@ class FailedInstallTest(harness.SessionTestCase):
                 self.assertEqual([r'The language library "C:\dist\setupENU.DLL" could not be loaded or is '
                                   "damaged: it must lie beside setup.exe and hold all of the setup's texts."],
                                  watch.texts())
+
+    def test_6_an_application_named_as_another_file_of_the_installation_is_refused(self):
+        """One target named twice would be staged twice, the second placing
+        over the backup of the file it replaces: an upgrade to such a
+        configuration is refused before anything changes, whatever the case."""
+        session = self.session
+        v1 = inst.version_distribution(session, r"C:\v1", "1.00.00", "v1")
+        self.assertEqual((0, []), inst.silent_install(session, v1))
+        before = machine.snapshot(session)
+        # (APPFileName, the name of the installation it takes)
+        for file_name, taken in (("MINGWM10.DLL", "mingwm10.dll"), ("setup.ini", "setup.ini")):
+            with self.subTest(file_name):
+                v2 = inst.version_distribution(session, r"C:\v2", "2.00.00", "v2",
+                                               ini_changes={"APPFileName": file_name})
+                # The distribution holds the application under that name: its
+                # mingwm10.dll, found whatever the case, serves as one.
+                if file_name == "setup.ini":
+                    shutil.copyfile(session.host_path(v2 + r"Application\RIDoreDizor.exe"),
+                                    session.host_path(v2 + r"Application\setup.ini"))
+                code, warnings = inst.silent_install(session, v2)
+                self.assertEqual(1603, code)
+                self.assertEqual([f'The value of "APPFileName" in setup.ini names "{taken}", which the setup '
+                                  "installs itself: the application must have a name of its own. "
+                                  "Nothing was installed."], warnings)
+                self.assertEqual([], machine.differences(before, machine.snapshot(session)))
 
 
 if __name__ == "__main__":

@@ -28,6 +28,11 @@ CASES = [
     ("a path as file name", installation.sample_ini(APPFileName=r"..\RIDoreDizor.exe").encode("utf-8"), ()),
     ("a blank kept by quotes", installation.sample_ini(APPFolderName='"ZTA470 "').encode("utf-8"), ()),
     ("an overlong version", installation.sample_ini(Version="1." + "0" * 258).encode("utf-8"), ()),
+    # The payload holds a file of each name: only the name taken twice is refused.
+    ("the application named as a file the setup installs, in another case",
+     installation.sample_ini(APPFileName="MINGWM10.DLL").encode("utf-8"), ()),
+    ("the application named as the service setup program",
+     installation.sample_ini(APPFileName="NorSrvSetup.exe").encode("utf-8"), ()),
     ("no service setup program", installation.sample_ini().encode("utf-8"), ("NorSrvSetup.exe",)),
     ("names in any case, quotes and other scripts", utf16("[startup]\n  APPNAME = 'Quorvel \u7ba1\u7406'\n"), ()),
 ]

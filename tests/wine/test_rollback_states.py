@@ -8,6 +8,7 @@ every type; a service setup program that overruns its bound fails the run,
 and no other run of it starts before it has ended."""
 
 import os
+import re
 import sys
 import unittest
 
@@ -52,6 +53,11 @@ def is_read_only(session, windows_path):
 
 
 class ReadOnlyFilesTest(rollback.RollbackTestCase):
+    def run_with_warnings(self, command_line):
+        """A run whose warning boxes are dismissed as they come."""
+        with inst.FailBoxWatch(self.session):
+            return inst.logged_run(self.session, command_line)
+
     def test_1_failed_fresh_install_takes_back_read_only_files_and_a_retry_succeeds(self):
         session = self.session
         self.clean_machine()
@@ -80,6 +86,43 @@ class ReadOnlyFilesTest(rollback.RollbackTestCase):
         self.assertEqual(0, code)
         self.assertTrue(un.wait_for_script_end(session, timeout=60))
         self.assertEqual([], un.product_traces(session))
+
+    def test_3_a_put_back_that_fails_leaves_the_files_marks_and_the_next_run_finishes(self):
+        session = self.session
+        picture = inst.INSTALL_DIR + r"\Images\alarm.gif"
+        self.clean_machine()
+        mark_distribution(session, DIST1)
+        self.install_v1()
+        # The test build of a v2 whose service install fails for real, with
+        # marked files: its rollback puts v1's picture back over v2's.
+        broken = inst.version_distribution(session, r"C:\brokenfaults2", "2.00.00", "v2", faults=True)
+        with open(session.host_path(broken + r"Application\NorSrvSetup.exe"), "wb") as program:
+            program.write(b"this is no program\r\n" * 64)
+        mark_distribution(session, broken)
+        before = machine.snapshot(session)
+        code, log = self.run_with_warnings(f'"{broken}setup.exe" s')
+        self.assertEqual(1603, code, log[-30:])
+        self.assertEqual([], machine.differences(before, machine.snapshot(session)))
+        # The last move onto the picture is the rollback's.
+        put_back = inst.operation_numbers(log, r"^move file .* -> " + re.escape(picture) + "$")
+        self.assertEqual(2, len(put_back), log[-60:])
+
+        # That move fails: v2's picture stays with the marks it was given.
+        session.env["SETUP_FAULT_AT"] = str(put_back[-1])
+        code, log = self.run_with_warnings(f'"{broken}setup.exe" s')
+        self.assertEqual(1603, code, log[-30:])
+        self.assertIn(f"Operation {put_back[-1]} made to fail", "\n".join(log))
+        self.assertEqual(" read-only hidden system", machine.file_attributes(session.host_path(picture)))
+        with open(session.host_path(picture), "rb") as placed, \
+                open(session.host_path(broken + r"Application\Images\alarm.gif"), "rb") as shipped:
+            self.assertEqual(shipped.read(), placed.read())
+
+        # The next run finishes the rollback before its own work, which
+        # fails and is rolled back: the machine is as before both.
+        del session.env["SETUP_FAULT_AT"]
+        code, log = self.run_with_warnings(f'"{broken}setup.exe" s')
+        self.assertEqual(1603, code, log[-30:])
+        self.assertEqual([], machine.differences(before, machine.snapshot(session)))
 
 
 class EntryTreeRollbackTest(rollback.RollbackTestCase):

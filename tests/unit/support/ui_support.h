@@ -114,7 +114,9 @@ public:
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), module, nullptr);
     }
 
+    HFONT font = nullptr;  // what WM_GETFONT answers, as a dialog answers with its font
     std::vector<WPARAM> commands;  // wParam of each WM_COMMAND that reached the parent
+
     std::vector<NMHDR> notifications;
 
 private:
@@ -138,6 +140,8 @@ private:
             if (self != nullptr && message == WM_NOTIFY)
                 self->notifications.push_back(*reinterpret_cast<NMHDR*>(lParam));
         }
+        if (self != nullptr && message == WM_GETFONT && self->font != nullptr)
+            return reinterpret_cast<LRESULT>(self->font);
         return ::DefWindowProcW(hWnd, message, wParam, lParam);
     }
 
