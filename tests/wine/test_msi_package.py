@@ -1,0 +1,171 @@
+#!/usr/bin/env python3
+"""The deploy folder's Windows Installer package under Wine's msiexec, started
+as Windows starts the Installer's actions without impersonation: on a window
+station nobody sees. One session runs the cases in sequence, each checked
+against the whole machine: install; install again (nothing changes); repair
+(the product's install run whole again after its program and link were
+deleted); removal by product code (nothing of the product or the package
+left); a product install that fails (msiexec fails, nothing left); and
+setup.exe's 1618, while another setup runs, failing the package the same way.
+
+Wine's msiexec ends a failed program action with 1627 where Windows' ends
+with 1603: both are accepted as the failure, nothing else."""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+import installation  # noqa: E402
+import machine  # noqa: E402
+from uninstallation import product_traces, record_standins, wait_for_script_end  # noqa: E402
+
+PACKAGE_FOLDER = harness.PROGRAM_FILES + r"\ZTA470 Package"
+SETUP_LOG = harness.PROGRAM_FILES + r"\ZTA470 package.log"
+RECORD_KEY = harness.SOFTWARE + r"\ZTA470 Package"
+INSTALLER_ENTRY_ROOT = installation.UNINSTALL_ROOT
+PACKAGE = r"C:\packages\product.msi"
+# Windows' msiexec ends a failed action with 1603, Wine's with 1627.
+FAILED = (1603, 1627)
+
+
+def package_path():
+    folder = os.path.join(harness.BUILD, "deploy", "msi")
+    name, = [name for name in os.listdir(folder) if name.endswith(".msi")]
+    return os.path.join(folder, name)
+
+
+def package_property(name):
+    table = subprocess.run(["msiinfo", "export", package_path(), "Property"], capture_output=True, text=True,
+                           check=True).stdout
+    for line in table.splitlines():
+        key, _, value = line.partition("\t")
+        if key == name:
+            return value
+    return None
+
+
+class MsiPackageTest(harness.SessionTestCase):
+    session_options = dict(winver="win7")
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        record_standins(cls.session)
+        os.makedirs(cls.session.host_path(r"C:\packages"))
+        shutil.copyfile(package_path(), cls.session.host_path(PACKAGE))
+        cls.product_code = package_property("ProductCode")
+
+    def msiexec(self, arguments, log_name):
+        """msiexec with the arguments and a verbose log, on a window station
+        nobody sees; returns its exit code and its log's text."""
+        log = rf"C:\packages\{log_name}.log"
+        code = installation.hidden_station_run(self.session, f"msiexec {arguments} /qn /l*v {log}", timeout=600)
+        with open(self.session.host_path(log), "rb") as raw:
+            data = raw.read()
+        text = data.decode("utf-16") if data[:2] == b"\xff\xfe" else data.decode("utf-8", errors="replace")
+        return code, text
+
+    def package_state(self):
+        """The package's own traces: its folder, its record, its entry."""
+        folder = self.session.host_path(PACKAGE_FOLDER)
+        entry = harness.reg_query(self.session, INSTALLER_ENTRY_ROOT + "\\" + self.product_code)
+        return {
+            "folder": sorted(os.listdir(folder)) if os.path.isdir(folder) else None,
+            "record": harness.reg_query(self.session, RECORD_KEY, "ProductCode"),
+            "entry hidden": None if entry is None else entry.get("SystemComponent"),
+        }
+
+    def assert_installed(self, snapshot):
+        entry = snapshot["entry"]
+        self.assertIsNotNone(entry, "no uninstall entry of the product")
+        self.assertEqual("REG_SZ 1.00.00", entry[""].get("DisplayVersion"))
+        state = self.package_state()
+        self.assertEqual(self.product_code, state["record"])
+        # The Installer's own entry is there, but not shown.
+        self.assertEqual("0x1", state["entry hidden"])
+        self.assertIn("setup.exe", state["folder"])
+        self.assertIn("Application", state["folder"])
+
+    def assert_nothing_left(self):
+        self.assertTrue(wait_for_script_end(self.session))
+        self.assertEqual([], product_traces(self.session))
+        self.assertEqual({"folder": None, "record": None, "entry hidden": None}, self.package_state())
+
+    def test_sequence(self):
+        before = machine.snapshot(self.session)
+        self.assertEqual([], product_traces(self.session))
+
+        # Install.
+        code, log = self.msiexec(f"/i {PACKAGE}", "install")
+        self.assertEqual(0, code, log[-2000:])
+        installed = machine.snapshot(self.session)
+        self.assert_installed(installed)
+        print("install: 0;", len(machine.differences(before, installed)), "differences from the bare machine")
+        # The Installer's log names setup.exe's own log, which tells the run.
+        self.assertIn(f"SETUPEXELOG = {SETUP_LOG}", log)
+        with open(self.session.host_path(SETUP_LOG), encoding="utf-8") as setup_log:
+            self.assertTrue(setup_log.read().rstrip().endswith("Run ended with exit code 0: done"))
+        entries = harness.reg_query_output(self.session, INSTALLER_ENTRY_ROOT)
+        shown = [line for line in entries.splitlines() if line.strip()]
+        print("Programs and Features keys:", shown)
+
+        # Install again: already installed, nothing changes.
+        code, _ = self.msiexec(f"/i {PACKAGE}", "again")
+        self.assertEqual(0, code)
+        self.assertEqual([], machine.differences(installed, machine.snapshot(self.session)))
+
+        # Repair: the product's program and its desktop link are deleted,
+        # and the product's install runs whole again.
+        application = installation.INSTALL_DIR + r"\RIDoreDizor.exe"
+        os.remove(self.session.host_path(application))
+        os.remove(self.session.host_path(installation.desktop_link(self.session)))
+        code, _ = self.msiexec(f"/i {PACKAGE} REINSTALL=ALL REINSTALLMODE=vomus", "repair")
+        self.assertEqual(0, code)
+        self.assertEqual([], machine.differences(installed, machine.snapshot(self.session)))
+
+        # Removal by product code: nothing of the product or the package.
+        code, _ = self.msiexec(f"/x {self.product_code}", "remove")
+        self.assertEqual(0, code)
+        self.assert_nothing_left()
+        self.assertEqual([], machine.differences(before, machine.snapshot(self.session)))
+        code, _ = self.msiexec(f"/x {self.product_code}", "remove-again")
+        self.assertEqual(1605, code)
+
+        # A product install that fails (a folder where its desktop link
+        # goes): the package fails and rolls back its own files.
+        blocker = self.session.host_path(installation.desktop_link(self.session))
+        os.makedirs(blocker)
+        code, log = self.msiexec(f"/i {PACKAGE}", "failed")
+        os.rmdir(blocker)
+        self.assertIn(code, FAILED)
+        self.assertRegex(log, re.compile(r"InstallProduct.*\n?.*(Return value 3|returned actual error code)", re.I))
+        self.assert_nothing_left()
+
+        # Another setup runs: setup.exe ends with 1618, the package fails
+        # the same way, and nothing is left.
+        holder = installation.HeldSetupObject(self.session)
+        try:
+            code, _ = self.msiexec(f"/i {PACKAGE}", "busy")
+        finally:
+            holder.release()
+        self.assertIn(code, FAILED)
+        self.assert_nothing_left()
+        with open(self.session.host_path(SETUP_LOG), encoding="utf-8") as setup_log:
+            self.assertIn("Run ended with exit code 1618", setup_log.read())
+
+        # And once the other setup has ended, the package installs.
+        code, _ = self.msiexec(f"/i {PACKAGE}", "install-later")
+        self.assertEqual(0, code)
+        self.assert_installed(machine.snapshot(self.session))
+        code, _ = self.msiexec(f"/x {self.product_code}", "remove-last")
+        self.assertEqual(0, code)
+        self.assert_nothing_left()
+
+
+if __name__ == "__main__":
+    unittest.main()
