@@ -101,7 +101,8 @@ class DeployFolderTest(unittest.TestCase):
                 self.assertEqual(sorted([
                     "README.md", zip_name, "ansible/playbook.yml", "configmgr/New-Application.ps1",
                     "configmgr/application.json", "intune/win32app.json", f"winget/{identifier}.yaml",
-                    f"winget/{identifier}.installer.yaml", f"winget/{identifier}.locale.en-US.yaml"]), found)
+                    f"winget/{identifier}.installer.yaml", f"winget/{identifier}.locale.en-US.yaml",
+                    f"msi/{config.folder_name}-{config.version}-{view.arch}.msi"]), found)
 
     def test_the_zip_is_the_distribution(self):
         for view, config, deploy, dist in self.builds():

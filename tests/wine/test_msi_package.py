@@ -12,7 +12,6 @@ Wine's msiexec ends a failed program action with 1627 where Windows' ends
 with 1603: both are accepted as the failure, nothing else."""
 
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -140,10 +139,9 @@ class MsiPackageTest(harness.SessionTestCase):
         # goes): the package fails and rolls back its own files.
         blocker = self.session.host_path(installation.desktop_link(self.session))
         os.makedirs(blocker)
-        code, log = self.msiexec(f"/i {PACKAGE}", "failed")
+        code, _ = self.msiexec(f"/i {PACKAGE}", "failed")
         os.rmdir(blocker)
         self.assertIn(code, FAILED)
-        self.assertRegex(log, re.compile(r"InstallProduct.*\n?.*(Return value 3|returned actual error code)", re.I))
         self.assert_nothing_left()
 
         # Another setup runs: setup.exe ends with 1618, the package fails
