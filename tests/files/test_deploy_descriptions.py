@@ -281,6 +281,9 @@ class DeployFolderTest(unittest.TestCase):
                 self.assertEqual('s "log=[SETUPEXELOG]"', actions["InstallProduct"][1])
                 self.assertEqual('"[PRODUCTLOCATION]\\Uninstall\\setup.exe" SilentDel "log=[SETUPEXELOG]"',
                                  actions["RemoveProduct"][1])
+                # An older package over a newer installation is refused with the package's own words.
+                conditions = dict(row[:2] for row in table("LaunchCondition"))
+                self.assertEqual(msi.DOWNGRADE_MESSAGE, conditions.get("NOT WIX_DOWNGRADE_DETECTED"))
                 # The codes follow from the names alone: another version has
                 # another product code and the same upgrade code.
                 other = read_setup_config(os.path.join(SOURCE, "res", "sample", "setup.ini"))

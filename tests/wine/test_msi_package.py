@@ -15,6 +15,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -22,6 +23,10 @@ import harness  # noqa: E402
 import installation  # noqa: E402
 import machine  # noqa: E402
 from uninstallation import product_traces, record_standins, wait_for_script_end  # noqa: E402
+
+import setup_facts  # noqa: E402
+from deployment import msi  # noqa: E402
+from setup_ini import read_setup_config  # noqa: E402
 
 PACKAGE_FOLDER = harness.PROGRAM_FILES + r"\ZTA470 Package"
 SETUP_LOG = harness.PROGRAM_FILES + r"\ZTA470 package.log"
@@ -38,9 +43,9 @@ def package_path():
     return os.path.join(folder, name)
 
 
-def package_property(name):
-    table = subprocess.run(["msiinfo", "export", package_path(), "Property"], capture_output=True, text=True,
-                           check=True).stdout
+def package_property(name, path=None):
+    table = subprocess.run(["msiinfo", "export", path or package_path(), "Property"], capture_output=True,
+                           text=True, check=True).stdout
     for line in table.splitlines():
         key, _, value = line.partition("\t")
         if key == name:
@@ -58,6 +63,23 @@ class MsiPackageTest(harness.SessionTestCase):
         os.makedirs(cls.session.host_path(r"C:\packages"))
         shutil.copyfile(package_path(), cls.session.host_path(PACKAGE))
         cls.product_code = package_property("ProductCode")
+        # Packages of a newer and an older version, made from the same
+        # distribution with another Version, as make dist makes them.
+        cls.other_codes = {}
+        with tempfile.TemporaryDirectory() as work:
+            for name, version in (("newer", "2.00.00"), ("older", "0.90.00")):
+                dist = os.path.join(work, name)
+                shutil.copytree(harness.DIST, dist)
+                ini = os.path.join(dist, "setup.ini")
+                with open(ini, encoding="utf-8") as text:
+                    lines = [f"Version={version}" if line.startswith("Version=") else line
+                             for line in text.read().splitlines()]
+                with open(ini, "w", encoding="utf-8") as text:
+                    text.write("\n".join(lines) + "\n")
+                package = os.path.join(work, name + ".msi")
+                msi.build_package(read_setup_config(ini), setup_facts.VIEWS[harness.ARCH], dist, package)
+                cls.other_codes[name] = package_property("ProductCode", package)
+                shutil.copyfile(package, cls.session.host_path(rf"C:\packages\{name}.msi"))
 
     def msiexec(self, arguments, log_name):
         """msiexec with the arguments and a verbose log, on a window station
@@ -69,22 +91,22 @@ class MsiPackageTest(harness.SessionTestCase):
         text = data.decode("utf-16") if data[:2] == b"\xff\xfe" else data.decode("utf-8", errors="replace")
         return code, text
 
-    def package_state(self):
+    def package_state(self, product_code=None):
         """The package's own traces: its folder, its record, its entry."""
         folder = self.session.host_path(PACKAGE_FOLDER)
-        entry = harness.reg_query(self.session, INSTALLER_ENTRY_ROOT + "\\" + self.product_code)
+        entry = harness.reg_query(self.session, INSTALLER_ENTRY_ROOT + "\\" + (product_code or self.product_code))
         return {
             "folder": sorted(os.listdir(folder)) if os.path.isdir(folder) else None,
             "record": harness.reg_query(self.session, RECORD_KEY, "ProductCode"),
             "entry hidden": None if entry is None else entry.get("SystemComponent"),
         }
 
-    def assert_installed(self, snapshot):
+    def assert_installed(self, snapshot, version="1.00.00", product_code=None):
         entry = snapshot["entry"]
         self.assertIsNotNone(entry, "no uninstall entry of the product")
-        self.assertEqual("REG_SZ 1.00.00", entry[""].get("DisplayVersion"))
-        state = self.package_state()
-        self.assertEqual(self.product_code, state["record"])
+        self.assertEqual("REG_SZ " + version, entry[""].get("DisplayVersion"))
+        state = self.package_state(product_code)
+        self.assertEqual(product_code or self.product_code, state["record"])
         # The Installer's own entry is there, but not shown.
         self.assertEqual("0x1", state["entry hidden"])
         self.assertIn("setup.exe", state["folder"])
@@ -93,7 +115,8 @@ class MsiPackageTest(harness.SessionTestCase):
     def assert_nothing_left(self):
         self.assertTrue(wait_for_script_end(self.session))
         self.assertEqual([], product_traces(self.session))
-        self.assertEqual({"folder": None, "record": None, "entry hidden": None}, self.package_state())
+        for code in [self.product_code] + list(self.other_codes.values()):
+            self.assertEqual({"folder": None, "record": None, "entry hidden": None}, self.package_state(code))
 
     def test_sequence(self):
         before = machine.snapshot(self.session)
@@ -126,6 +149,36 @@ class MsiPackageTest(harness.SessionTestCase):
         code, _ = self.msiexec(f"/i {PACKAGE} REINSTALL=ALL REINSTALLMODE=vomus", "repair")
         self.assertEqual(0, code)
         self.assertEqual([], machine.differences(installed, machine.snapshot(self.session)))
+
+        # A newer package replaces this one, and upgrades the product
+        # through setup.exe's own upgrade; an older one is refused.
+        newer = self.other_codes["newer"]
+        code, _ = self.msiexec(r"/i C:\packages\newer.msi", "upgrade")
+        self.assertEqual(0, code)
+        self.assertTrue(wait_for_script_end(self.session))
+        self.assert_installed(machine.snapshot(self.session), "2.00.00", newer)
+        self.assertIsNone(self.package_state()["entry hidden"], "the replaced package is still registered")
+        print("upgrade to 2.00.00: 0")
+        code, log = self.msiexec(r"/i C:\packages\older.msi", "downgrade")
+        self.assertNotEqual(0, code)
+        # The package's launch condition refused it. (Wine's msiexec, unlike
+        # Windows', leaves the condition's message out of a quiet run's log.)
+        self.assertIn(f"WIX_DOWNGRADE_DETECTED = {newer}", log)
+        self.assertIn("LaunchConditions. Return value 0", log)
+        self.assertNotIn("Action start", log.split("LaunchConditions. Return value 0", 1)[1])
+        self.assert_installed(machine.snapshot(self.session), "2.00.00", newer)
+        print("older package over 2.00.00:", code)
+
+        # The product removed through its own entry (the command a tool
+        # takes from it): the package goes with it, and installs again.
+        quiet = harness.reg_query(self.session, installation.UNINSTALL_KEY, "QuietUninstallString")
+        code = installation.hidden_station_run(self.session, quiet, timeout=600)
+        self.assertEqual(0, code)
+        self.assert_nothing_left()
+        print("removal through the entry's QuietUninstallString: 0, the package is no longer installed")
+        code, _ = self.msiexec(f"/i {PACKAGE}", "install-after-entry-removal")
+        self.assertEqual(0, code)
+        self.assert_installed(machine.snapshot(self.session))
 
         # Removal by product code: nothing of the product or the package.
         code, _ = self.msiexec(f"/x {self.product_code}", "remove")

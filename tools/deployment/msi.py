@@ -20,11 +20,11 @@ package's setup.exe upgrades the product itself.
 
 One entry: the package's own entry in Programs and Features is hidden
 (ARPSYSTEMCOMPONENT); the product's own entry is the one shown. The package
-records its product code in a key of its own, which setup.exe's uninstall
-is meant for setup.exe's uninstall, to remove the package's registration
-(msiexec /x) when the product is removed through its own entry. The removal
-through the package deletes that record before it runs the product's
-removal, so that uninstaller would leave the package to the Installer
+records its product code in a key of its own, which
+setup.exe's uninstall reads: removing the product through its own entry
+removes the package's registration too (msiexec /x, run by the uninstaller).
+The removal through the package deletes that record before it runs the
+product's removal, so that uninstaller leaves the package to the Installer
 already removing it."""
 
 import hashlib
