@@ -187,6 +187,7 @@ class MsiPackageTest(harness.SessionTestCase):
         self.assertEqual([], machine.differences(before, machine.snapshot(self.session)))
         code, _ = self.msiexec(f"/x {self.product_code}", "remove-again")
         self.assertEqual(1605, code)
+        print("install again, repair, removal: 0, 0, 0; removal again:", code)
 
         # A product install that fails (a folder where its desktop link
         # goes): the package fails and rolls back its own files.
@@ -195,6 +196,7 @@ class MsiPackageTest(harness.SessionTestCase):
         code, _ = self.msiexec(f"/i {PACKAGE}", "failed")
         os.rmdir(blocker)
         self.assertIn(code, FAILED)
+        print("failed product install:", code)
         self.assert_nothing_left()
 
         # Another setup runs: setup.exe ends with 1618, the package fails
@@ -205,6 +207,7 @@ class MsiPackageTest(harness.SessionTestCase):
         finally:
             holder.release()
         self.assertIn(code, FAILED)
+        print("setup.exe's 1618:", code)
         self.assert_nothing_left()
         with open(self.session.host_path(SETUP_LOG), encoding="utf-8") as setup_log:
             self.assertIn("Run ended with exit code 1618", setup_log.read())
@@ -213,6 +216,20 @@ class MsiPackageTest(harness.SessionTestCase):
         code, _ = self.msiexec(f"/i {PACKAGE}", "install-later")
         self.assertEqual(0, code)
         self.assert_installed(machine.snapshot(self.session))
+
+        # A record that is not one product code never reaches a command
+        # line: the product goes, the package stays for its own removal.
+        bogus = self.product_code + ' /i "C:\\packages\\older.msi'
+        self.session.run(["reg", "add", RECORD_KEY, "/v", "ProductCode", "/d", bogus, "/f", harness.REG_VIEW])
+        quiet = harness.reg_query(self.session, installation.UNINSTALL_KEY, "QuietUninstallString")
+        code, lines = installation.logged_run(self.session, quiet, timeout=600, hidden_station=True)
+        self.assertEqual(0, code)
+        self.assertIn(f"Windows Installer package record HKLM\\{RECORD_KEY[5:]} left alone: it holds no product code",
+                      lines)
+        self.assertFalse([line for line in lines if "msiexec" in line.lower()])
+        self.assertTrue(wait_for_script_end(self.session))
+        self.assertEqual([], product_traces(self.session))
+        self.assertEqual("0x1", self.package_state()["entry hidden"])
         code, _ = self.msiexec(f"/x {self.product_code}", "remove-last")
         self.assertEqual(0, code)
         self.assert_nothing_left()
