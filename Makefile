@@ -3,7 +3,7 @@
 #   make demo   build, assemble the sample distribution and run it under Wine
 #   make test   build both targets and pass the tests
 #   make dist   build/x86/dist (the product) and build/x64/dist (what runs here), each with
-#               its deploy folder (zip, winget, Intune, Configuration Manager, Ansible) beside it
+#               its deploy folder (zip, winget, Intune, Configuration Manager, Ansible, an MSI) beside it
 #   make screenshots  every wizard phase in English and Traditional Chinese, as PNG in build/screenshots
 #   make preview  the artwork to look at: build/x64/art/preview.png (the skin
 #                 with the faces at their places) and screenshot.png (the real

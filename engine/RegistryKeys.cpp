@@ -22,3 +22,10 @@ bool ComposeRunKey(const PlatformFacts& platform, wchar_t (&key)[kRegistryKeyCap
 {
     return ComposeText(key, {RegistryPrefix(platform), L"Run"});
 }
+
+bool ComposePackageRecordKey(const PlatformFacts& platform, const wchar_t* folderName,
+                             wchar_t (&key)[kRegistryKeyCapacity])
+{
+    return ComposeText(key, {platform.bIsWow64 ? L"SOFTWARE\\Wow6432Node\\" : L"SOFTWARE\\", folderName,
+                             L" Package"});
+}

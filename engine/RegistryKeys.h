@@ -15,3 +15,8 @@ bool ComposeUninstallKey(const PlatformFacts& platform, const wchar_t* folderNam
 
 // {prefix}Run.
 bool ComposeRunKey(const PlatformFacts& platform, wchar_t (&key)[kRegistryKeyCapacity]);
+
+// {software}{folderName} Package: where the product's Windows Installer
+// package records its product code while it is installed.
+bool ComposePackageRecordKey(const PlatformFacts& platform, const wchar_t* folderName,
+                             wchar_t (&key)[kRegistryKeyCapacity]);

@@ -10,6 +10,7 @@
 #include "engine/FailWarning.h"
 #include "engine/HelperProcesses.h"
 #include "engine/InstallRecord.h"
+#include "engine/InstallerPackage.h"
 #include "engine/ProductPlaces.h"
 #include "engine/InstallationContents.h"
 #include "engine/transaction/MachineTransaction.h"
@@ -200,5 +201,7 @@ bool RunUninstall(const CRunState& run)
     // A group folder that still holds anything else, another program's link
     // among them, stays.
     RemoveGroupFolders(run, groups);
+    // The product is gone: so is the package that installed it, if any.
+    RemoveInstallerPackageRegistration(run);
     return true;
 }

@@ -18,6 +18,8 @@ packages=(
   nsis
   # The deploy folder's checks: its YAML files and the playbook's syntax.
   python3-yaml ansible
+  # The Windows Installer package: wixl builds it, msitools reads it back.
+  wixl msitools
   locales
   # The 32-bit loader and libc: what tells whether this kernel runs 32-bit
   # programs, and what the 32-bit half of Wine runs on.

@@ -101,7 +101,8 @@ class DeployFolderTest(unittest.TestCase):
                 self.assertEqual(sorted([
                     "README.md", zip_name, "ansible/playbook.yml", "configmgr/New-Application.ps1",
                     "configmgr/application.json", "intune/win32app.json", f"winget/{identifier}.yaml",
-                    f"winget/{identifier}.installer.yaml", f"winget/{identifier}.locale.en-US.yaml"]), found)
+                    f"winget/{identifier}.installer.yaml", f"winget/{identifier}.locale.en-US.yaml",
+                    f"msi/{config.folder_name}-{config.version}-{view.arch}.msi"]), found)
 
     def test_the_zip_is_the_distribution(self):
         for view, config, deploy, dist in self.builds():
@@ -236,6 +237,61 @@ class DeployFolderTest(unittest.TestCase):
                 self.assertEqual({"present", "absent"}, set(packages))
                 self.assertEqual("{{ install_arguments }}", packages["present"]["arguments"])
                 self.assertEqual("{{ product_id }}", packages["absent"]["product_id"])
+
+    def test_windows_installer_package(self):
+        """The package's identity, platform and sequence, read back with
+        msitools as the Installer reads them."""
+        from deployment import msi
+        for view, config, deploy, _dist in self.builds():
+            with self.subTest(arch=view.arch):
+                package = os.path.join(deploy, "msi", msi.package_name(config, view))
+
+                def table(name):
+                    text = subprocess.run(["msiinfo", "export", package, name], capture_output=True, text=True,
+                                          check=True).stdout
+                    return [line.split("\t") for line in text.splitlines()[3:]]
+
+                properties = dict(row[:2] for row in table("Property"))
+                self.assertEqual({"ALLUSERS": "1", "ARPSYSTEMCOMPONENT": "1", "ProductName": config.app_name,
+                                  "Manufacturer": config.company_name, "ProductVersion": "1.0.0",
+                                  "ProductCode": msi.product_code(config, view),
+                                  "UpgradeCode": msi.upgrade_code(config, view)},
+                                 {name: properties.get(name) for name in (
+                                     "ALLUSERS", "ARPSYSTEMCOMPONENT", "ProductName", "Manufacturer",
+                                     "ProductVersion", "ProductCode", "UpgradeCode")})
+                summary = subprocess.run(["msiinfo", "suminfo", package], capture_output=True, text=True,
+                                         check=True).stdout
+                platform = "Intel" if view.arch == "x86" else "x64"
+                self.assertIn(f"Template: {platform};1033", summary)
+                sequence = {row[0]: (row[1], int(row[2])) for row in table("InstallExecuteSequence")}
+                # The product's install after the package's files and its
+                # registration, before the commit; its removal before the
+                # package's files go and after its record went.
+                self.assertLess(sequence["InstallFiles"][1], sequence["InstallProduct"][1])
+                self.assertLess(sequence["PublishProduct"][1], sequence["InstallProduct"][1])
+                self.assertLess(sequence["InstallProduct"][1], sequence["InstallFinalize"][1])
+                self.assertLess(sequence["RemoveRegistryValues"][1], sequence["RemoveProduct"][1])
+                self.assertLess(sequence["RemoveProduct"][1], sequence["RemoveFiles"][1])
+                self.assertLess(sequence["InstallInitialize"][1], sequence["RemoveProduct"][1])
+                self.assertIn("NOT UPGRADINGPRODUCTCODE", sequence["RemoveProduct"][0])
+                actions = {row[0]: (int(row[1]), row[3]) for row in table("CustomAction")}
+                deferred_no_impersonation = 1024 | 2048
+                for name in ("InstallProduct", "RemoveProduct"):
+                    self.assertEqual(deferred_no_impersonation, actions[name][0] & deferred_no_impersonation)
+                self.assertEqual('s "log=[SETUPEXELOG]"', actions["InstallProduct"][1])
+                self.assertEqual('"[PRODUCTLOCATION]\\Uninstall\\setup.exe" SilentDel "log=[SETUPEXELOG]"',
+                                 actions["RemoveProduct"][1])
+                # An older package over a newer installation is refused with the package's own words.
+                conditions = dict(row[:2] for row in table("LaunchCondition"))
+                self.assertEqual(msi.DOWNGRADE_MESSAGE, conditions.get("NOT WIX_DOWNGRADE_DETECTED"))
+                # The codes follow from the names alone: another version has
+                # another product code and the same upgrade code.
+                other = read_setup_config(os.path.join(SOURCE, "res", "sample", "setup.ini"))
+                other.version = "1.00.01"
+                self.assertNotEqual(msi.product_code(config, view), msi.product_code(other, view))
+                self.assertEqual(msi.upgrade_code(config, view), msi.upgrade_code(other, view))
+                self.assertEqual(["1.0.0", "2.10.300", None, None, None],
+                                 [msi.msi_version(v) for v in ("1.00.00", "02.10.0300", "1.0 beta", "256.0", "1")])
 
 
 if __name__ == "__main__":

@@ -7,7 +7,7 @@ import os
 import shutil
 
 import setup_facts
-from deployment import ansible, archive, configmgr, guide, intune, winget
+from deployment import ansible, archive, configmgr, guide, intune, msi, winget
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -24,7 +24,7 @@ def problems(config, winget_id):
     found = []
     if not config.version:
         found.append("a deployment tool detects the installation by its Version, which setup.ini leaves empty")
-    return found + winget.problems(config, winget_id)
+    return found + winget.problems(config, winget_id) + msi.problems(config)
 
 
 def write_text(path, text):
@@ -58,4 +58,9 @@ def write_deploy_folder(dist, out, config, arch, winget_id=None, installer_url=N
                json.dumps(configmgr.application(config, view), indent=2, ensure_ascii=False) + "\n")
     shutil.copyfile(os.path.join(HERE, "New-Application.ps1"), os.path.join(out, "configmgr", "New-Application.ps1"))
     write_text(os.path.join(out, "ansible", "playbook.yml"), ansible.playbook(config, view, name))
+    os.makedirs(os.path.join(out, "msi"))
+    try:
+        msi.build_package(config, view, dist, os.path.join(out, "msi", msi.package_name(config, view)))
+    except msi.MsiRefusal as refusal:
+        raise DeployRefusal(str(refusal))
     write_text(os.path.join(out, "README.md"), guide.readme(config, view, name, winget_files))

@@ -2,7 +2,7 @@
 detection rule and the exit codes, and each tool's steps."""
 
 import setup_facts
-from deployment import configmgr, intune
+from deployment import configmgr, intune, msi
 
 
 def readme(config, view, zip_name, winget_files):
@@ -15,7 +15,8 @@ def readme(config, view, zip_name, winget_files):
         ("intune/win32app.json", "the Intune Win32 app (Microsoft Graph's win32LobApp)"),
         ("configmgr/application.json", "the Configuration Manager application and deployment type"),
         ("configmgr/New-Application.ps1", "makes that application with the ConfigurationManager module"),
-        ("ansible/playbook.yml", "installs, installs over another version, removes")])
+        ("ansible/playbook.yml", "installs, installs over another version, removes"),
+        (f"msi/{msi.package_name(config, view)}", "the Windows Installer package, for group policy and MSI apps")])
     log_path = "C:\\Logs\\" + folder + ".log"
     logged_install = f"{setup_facts.install_command()} {setup_facts.log_argument(log_path)}"
     return f"""\
@@ -106,6 +107,39 @@ missing or its `DisplayVersion` differs, checks the version the install left,
 and removes the product through `ansible.windows.win_package` (`product_id`
 {folder}, the entry's `QuietUninstallString`). A run that meets another setup
 running (1618) is tried again a minute later.
+
+## Windows Installer package (group policy, MSI apps)
+
+`msi/{msi.package_name(config, view)}` installs the distribution into
+`{setup_facts.install_folder(view, msi.package_folder_name(config))}` and runs `setup.exe s` from
+there; its removal runs the product's `SilentDel` first. Everything it runs,
+runs as SYSTEM (deferred actions without impersonation). setup.exe's log of
+those runs is `{setup_facts.install_folder(view, msi.log_name(config))}`.
+
+- ProductCode (this version): `{msi.product_code(config, view)}`
+- UpgradeCode (every version): `{msi.upgrade_code(config, view)}`
+- install: `msiexec /i {msi.package_name(config, view)} /qn /l*v install.log`
+- uninstall: `msiexec /x {msi.product_code(config, view)} /qn`
+- repair: `msiexec /i {msi.package_name(config, view)} REINSTALL=ALL REINSTALLMODE=vomus /qn`
+- exit codes: 0 success, 1603 failure (setup.exe failed, or 1618 another setup
+  was running: try again later), 1618 another Windows Installer install runs.
+
+Programs and Features shows the product's own entry only; the package's
+entry is hidden (`ARPSYSTEMCOMPONENT`).
+
+**Group policy.** Copy the package to a share every computer account can
+read. In the Group Policy Management Editor: Computer Configuration,
+Policies, Software Settings, Software installation, New, Package; give the
+package by its network path (`\\\\SERVER\\Share\\{msi.package_name(config, view)}`),
+choose Assigned. Computers install it at their next start-up, as SYSTEM; a
+newer package added with the older one under Upgrades replaces it.
+
+**Configuration Manager.** New application, type Windows Installer (.msi
+file), the package from the content share; the detection is the product code
+above, install for the system, whether or not a user is logged on.
+
+**Intune.** Add a Windows app, line-of-business app, the package; Intune
+reads the product code from it and installs it in the device context.
 """
 
 
