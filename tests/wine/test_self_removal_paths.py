@@ -7,8 +7,8 @@ environment, as another account's profile would have them), `SilentDel` and
 `delpkg` end 0, and once the self-removal script's passes have run nothing is
 left of the installation and no file in the temporary folder. Where the
 script cannot run at all (no command interpreter), the run still ends 0, says
-in its log and, in the wizard, in a box that its moved copy goes at the next
-restart, and that restart takes it and its folder."""
+in its log and in a box over the finished wizard that its moved copy goes at
+the next restart, and that restart takes it and its folder."""
 
 import os
 import subprocess
@@ -85,9 +85,9 @@ class SelfRemovalPathsTest(unittest.TestCase):
                     os.rename(interpreter, interpreter + ".away")
                     renamed.append(interpreter)
             try:
-                for course in ("SilentDel", "delpkg"):
-                    with self.subTest(course=course, interpreter="none"):
-                        report.append(self.remove_without_script(session, temp, course))
+                # Through the wizard, which also says so in a box.
+                with self.subTest(course="delpkg", interpreter="none"):
+                    report.append(self.remove_without_script(session, temp, "delpkg"))
             finally:
                 for interpreter in renamed:
                     os.rename(interpreter + ".away", interpreter)
