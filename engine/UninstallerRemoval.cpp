@@ -107,8 +107,9 @@ void DeleteAtRestart(CMachineSeam& machine, CRunLog& log, const wchar_t* path)
 
 // What the script would have removed goes at the next restart: the moved
 // program, the files left beside it, and its folder where this run made it
-// (the folders of the installation have been marked already). The run says
-// so in its log and, where a person watches a wizard, in a box.
+// (the folders of the installation that hold them are marked after them, so
+// that the restart finds them empty). The run says so in its log and, where
+// a person watches a wizard, in a box.
 void LeaveToRestart(const CRunState& run, const SelfRemovalPlan& plan, bool ownFolder, bool tellInABox)
 {
     CMachineSeam& machine = run.Machine();
