@@ -444,12 +444,6 @@ bool AcceptInstall(const CRunState& run)
         ShowRefusedNameWarning(run, unusableKey, kNothingInstalled);
         return false;
     }
-    const std::wstring overlong = FindOverlongInstalledPath(run);
-    if (!overlong.empty()) {
-        run.Log().Line(L"Configuration refused: the path " + overlong + L" is longer than 259 characters");
-        ShowFailWarning(run, {kPathTooLongBefore, overlong.c_str(), kPathTooLongAfter, kNothingInstalled});
-        return false;
-    }
     // Defaults in place of the packager's values would install another product.
     if (config.bIniUnreadable) {
         const std::wstring ini = std::wstring(run.SetupDir()) + kSetupIniFileName;
@@ -469,6 +463,13 @@ bool AcceptInstall(const CRunState& run)
         return false;
     }
     run.Log().Line(std::wstring(L"Distribution ") + run.SetupDir() + L": every required file is there");
+    // A distribution's own path that is too long is named first, above.
+    const std::wstring overlong = FindOverlongInstalledPath(run);
+    if (!overlong.empty()) {
+        run.Log().Line(L"Configuration refused: the path " + overlong + L" is longer than 259 characters");
+        ShowFailWarning(run, {kPathTooLongBefore, overlong.c_str(), kPathTooLongAfter, kNothingInstalled});
+        return false;
+    }
     return true;
 }
 
