@@ -93,13 +93,13 @@ bool CSetupApp::InitInstance()
     // window, which needs no language library.
     if (commandLine.m_bSilentDel) {
         m_log.Line(L"Course: silent uninstall");
-        m_uninstall.emplace(*m_run);
+        m_uninstall.emplace(*m_run, false);
         SetExitCode(m_uninstall->RunProcedure() ? kExitSuccess : kExitInstallFailure);
         return false;
     }
     if (commandLine.m_nParams >= 1) {
         if (commandLine.m_bDelPkg) {
-            m_uninstall.emplace(*m_run);
+            m_uninstall.emplace(*m_run, true);
         } else if (commandLine.m_bSilent) {
             m_log.Line(L"Course: silent install");
             SetExitCode(SilentInstall(*m_run) ? kExitSuccess : kExitInstallFailure);

@@ -18,6 +18,27 @@ bool ComposeText(wchar_t* buffer, size_t capacity, std::initializer_list<const w
     return true;
 }
 
+bool IsExtendedLengthPath(const wchar_t* path)
+{
+    return std::wcsncmp(path, L"\\\\?\\", 4) == 0;
+}
+
+bool ComposeBeside(wchar_t* buffer, size_t capacity, const wchar_t* path, const wchar_t* suffix)
+{
+    if (std::wcslen(path) + std::wcslen(suffix) < MAX_PATH)
+        return ComposeText(buffer, capacity, {path, suffix});
+    if (IsExtendedLengthPath(path))
+        return ComposeText(buffer, capacity, {path, suffix});
+    const bool isDrivePath = ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z')) &&
+                             path[1] == L':' && path[2] == L'\\';
+    if (isDrivePath)
+        return ComposeText(buffer, capacity, {L"\\\\?\\", path, suffix});
+    if (path[0] == L'\\' && path[1] == L'\\' && path[2] != L'\\' && path[2] != L'\0')
+        return ComposeText(buffer, capacity, {L"\\\\?\\UNC\\", path + 2, suffix});
+    buffer[0] = L'\0';
+    return false;
+}
+
 void GetPathDirectory(const wchar_t* path, wchar_t (&directory)[MAX_PATH])
 {
     directory[0] = L'\0';

@@ -411,6 +411,24 @@ bool CarryOutInstall(const CRunState& run, CMachineTransaction& transaction, CSe
     return WriteUninstallEntry(run, transaction, work.nInstalledBytes);
 }
 
+// The first path of the installation, its files and its install record,
+// that is longer than the 259 characters of a plain path; empty when all
+// fit. The application opens its files by these paths; the names the
+// transaction makes beside them while it works do not count.
+std::wstring FindOverlongInstalledPath(const CRunState& run)
+{
+    const std::wstring installDir = run.Config().szInstallDir;
+    std::vector<std::wstring> relativePaths = {std::wstring(L"Uninstall\\") + kInstallRecordFileName};
+    for (const InstalledFile& file : InstallationFiles(run.Config(), run.Platform()))
+        relativePaths.push_back(file.relativePath);
+    for (const std::wstring& relativePath : relativePaths) {
+        const std::wstring path = installDir + L"\\" + relativePath;
+        if (path.size() >= MAX_PATH)
+            return path;
+    }
+    return std::wstring();
+}
+
 // The refusals that leave everything untouched; true when the install may go on.
 bool AcceptInstall(const CRunState& run)
 {
@@ -454,6 +472,13 @@ bool AcceptInstall(const CRunState& run)
         return false;
     }
     run.Log().Line(std::wstring(L"Distribution ") + run.SetupDir() + L": every required file is there");
+    // A distribution's own path that is too long is named first, above.
+    const std::wstring overlong = FindOverlongInstalledPath(run);
+    if (!overlong.empty()) {
+        run.Log().Line(L"Configuration refused: the path " + overlong + L" is longer than 259 characters");
+        ShowFailWarning(run, {kPathTooLongBefore, overlong.c_str(), kPathTooLongAfter, kNothingInstalled});
+        return false;
+    }
     return true;
 }
 

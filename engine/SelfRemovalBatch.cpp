@@ -1,6 +1,5 @@
 #include "engine/SelfRemovalBatch.h"
 
-#include <cwchar>
 #include <initializer_list>
 #include <string>
 
@@ -11,16 +10,14 @@
 
 namespace {
 
-const wchar_t kBatchFileName[] = L"QvUninst.bat";
-
 // The script retries the deletion of the uninstaller's file once a second
 // while the ended uninstaller still holds it, for about a minute in all: a
 // file that can never go must not keep a command interpreter running for ever.
 const wchar_t kMaximumPasses[] = L"60";
 
-// A path as a line of the script must hold it: in double quotes, and with
-// every percent sign doubled, since the interpreter would otherwise read
-// "%name%" in a folder name as a variable and act on another path.
+// The system folder as a line of the script must hold it: in double quotes,
+// and with every percent sign doubled, since the interpreter would otherwise
+// read "%name%" in it as a variable.
 std::wstring QuotedForScript(const std::wstring& path)
 {
     std::wstring quoted = L"\"";
@@ -31,6 +28,13 @@ std::wstring QuotedForScript(const std::wstring& path)
     }
     quoted += L'"';
     return quoted;
+}
+
+// The last part of a path, after its last backslash.
+std::wstring LastPart(const std::wstring& path)
+{
+    const size_t backslash = path.rfind(L'\\');
+    return backslash == std::wstring::npos ? path : path.substr(backslash + 1);
 }
 
 void AppendLine(std::wstring& script, std::initializer_list<std::wstring> parts)
@@ -67,40 +71,37 @@ bool ConvertExactly(const std::wstring& text, UINT codePage, std::string& conver
     return true;
 }
 
-// Starts "{systemDir}\cmd.exe" on the script, hidden, in the system folder:
-// no program is looked for in a folder another account may write to, /d
-// leaves out the AutoRun commands of the registry, and the working folder is
-// one nobody needs to remove (a process keeps its working folder).
-DWORD StartInterpreter(CMachineSeam& machine, const wchar_t* systemDir, const wchar_t* scriptPath)
-{
-    wchar_t interpreter[MAX_PATH] = {};
-    wchar_t commandLine[2 * MAX_PATH + 32] = {};
-    if (!ComposeText(interpreter, {systemDir, L"\\cmd.exe"}) ||
-        !ComposeText(commandLine, {L"\"", interpreter, L"\" /d /c \"\"", scriptPath, L"\"\""}))
-        return ERROR_FILENAME_EXCED_RANGE;
-    HANDLE started = nullptr;
-    const DWORD error = machine.StartHiddenProgram(interpreter, commandLine, systemDir, started);
-    // Nothing waits for the script: it outlives this process.
-    const win::KernelObject process(started);
-    return error;
-}
-
 }  // namespace
 
-bool ComposeScriptPath(const wchar_t* privateDir, wchar_t (&scriptPath)[MAX_PATH])
+bool IsPlainScriptName(const std::wstring& name)
 {
-    return ComposeText(scriptPath, {privateDir, L"\\", kBatchFileName});
+    if (name.empty() || name == L"." || name == L"..")
+        return false;
+    for (const wchar_t c : name) {
+        const bool plain = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
+                           c == L'.' || c == L'-' || c == L'_';
+        if (!plain)
+            return false;
+    }
+    return true;
 }
 
-bool ComposeSelfRemovalScript(const SelfRemovalPlan& plan, const wchar_t* scriptPath, const wchar_t* systemDir,
-                              UINT codePage, std::string& script)
+bool ComposeSelfRemovalScript(const SelfRemovalPlan& plan, const std::wstring& ownFolderName,
+                              const wchar_t* systemDir, UINT codePage, std::string& script)
 {
     script.clear();
-    // Without these the lines would name paths relative to the current folder.
-    if (plan.privateDir.empty() || plan.programFile.empty() || scriptPath[0] == L'\0' || systemDir[0] == L'\0')
+    // A name that is not plain could be read as something else by the
+    // interpreter; an empty one would name the working folder itself.
+    if (!IsPlainScriptName(plan.scriptName) || !IsPlainScriptName(plan.programName) ||
+        !IsPlainScriptName(ownFolderName) || systemDir[0] == L'\0')
         return false;
+    for (const std::vector<std::wstring>* names : {&plan.filesAfter, &plan.besideWhenEmpty}) {
+        for (const std::wstring& name : *names) {
+            if (!IsPlainScriptName(name))
+                return false;
+        }
+    }
     const std::wstring pause = QuotedForScript(std::wstring(systemDir) + L"\\ping.exe") + L" -n 2 127.0.0.1 >nul";
-    const std::wstring program = QuotedForScript(plan.programFile);
     std::wstring text;
     AppendLine(text, {L"@echo off"});
     AppendLine(text, {L"set /a QvUninstPass=0"});
@@ -108,46 +109,54 @@ bool ComposeSelfRemovalScript(const SelfRemovalPlan& plan, const wchar_t* script
     AppendLine(text, {L"set /a QvUninstPass+=1"});
     AppendLine(text, {L"if %QvUninstPass% GTR 1 ", pause});
     AppendLine(text, {L"if %QvUninstPass% GTR ", kMaximumPasses, L" goto FINISH"});
-    AppendLine(text, {L"del /f /q ", program});
-    AppendLine(text, {L"IF EXIST ", program, L" GOTO DEL_FILE"});
+    AppendLine(text, {L"del /f /q ", plan.programName});
+    AppendLine(text, {L"IF EXIST ", plan.programName, L" GOTO DEL_FILE"});
     AppendLine(text, {L":FINISH"});
     // The interpreter reads a bracketed block whole, so the block runs to its
-    // end although the script deletes itself in it. "rd" without /s removes
+    // end although the script deletes itself in it. It leaves its own folder
+    // before removing it (a process keeps its working folder) and names that
+    // folder and those beside it from the one above. "rd" without /s removes
     // only an empty folder: whatever another run or the user has put there
     // since is never touched.
     AppendLine(text, {L"("});
-    for (const std::wstring& folder : plan.foldersWhenEmpty) {
-        if (folder.empty())
-            return false;
-        AppendLine(text, {L"rd ", QuotedForScript(folder)});
-    }
-    AppendLine(text, {L"del ", QuotedForScript(scriptPath)});
-    AppendLine(text, {L"rd ", QuotedForScript(plan.privateDir)});
+    for (const std::wstring& name : plan.filesAfter)
+        AppendLine(text, {L"del /f /q ", name});
+    AppendLine(text, {L"del ", plan.scriptName});
+    AppendLine(text, {L"cd .."});
+    AppendLine(text, {L"rd ", ownFolderName});
+    for (const std::wstring& name : plan.besideWhenEmpty)
+        AppendLine(text, {L"rd ", name});
     AppendLine(text, {L")"});
     return ConvertExactly(text, codePage, script);
 }
 
+bool ComposeScriptCommandLine(const wchar_t* interpreter, const std::wstring& scriptName,
+                              wchar_t (&commandLine)[2 * MAX_PATH])
+{
+    return IsPlainScriptName(scriptName) &&
+           ComposeText(commandLine, {L"\"", interpreter, L"\" /d /e:on /v:off /c .\\", scriptName.c_str()});
+}
+
 bool StartSelfRemovalScript(CMachineSeam& machine, CRunLog& log, const SelfRemovalPlan& plan)
 {
-    wchar_t scriptPath[MAX_PATH] = {};
     wchar_t systemDir[MAX_PATH] = {};
+    wchar_t interpreter[MAX_PATH] = {};
+    wchar_t scriptPath[MAX_PATH] = {};
+    wchar_t commandLine[2 * MAX_PATH] = {};
     const UINT systemLength = ::GetSystemDirectoryW(systemDir, MAX_PATH);
-    if (systemLength == 0 || systemLength >= MAX_PATH || !ComposeScriptPath(plan.privateDir.c_str(), scriptPath)) {
+    if (systemLength == 0 || systemLength >= MAX_PATH || !ComposeText(interpreter, {systemDir, L"\\cmd.exe"}) ||
+        !ComposeScriptCommandLine(interpreter, plan.scriptName, commandLine) ||
+        !ComposeText(scriptPath, {plan.scriptFolder.c_str(), L"\\", plan.scriptName.c_str()})) {
         log.Line(L"Self-removal script not written: the system folder or the script's path cannot be named");
         return false;
     }
-    // The interpreter is started on the script's path and would read "%name%"
-    // in it as a variable, which no quoting prevents on its command line.
-    if (std::wcschr(scriptPath, L'%') != nullptr || std::wcschr(systemDir, L'%') != nullptr) {
-        log.Line(std::wstring(L"Self-removal script not written: its path holds a percent sign: ") + scriptPath);
-        return false;
-    }
-    // The command interpreter reads a script in the console's code page, which
-    // starts as the OEM code page.
+    // The interpreter reads a script in the console's code page, which
+    // starts as the OEM code page; only the system folder's path is written
+    // into the script, every other name is plain.
     std::string script;
-    if (!ComposeSelfRemovalScript(plan, scriptPath, systemDir, ::GetOEMCP(), script)) {
-        log.Line(std::wstring(L"Self-removal script not written: a path would not reach the command interpreter "
-                              L"unchanged in code page ") +
+    if (!ComposeSelfRemovalScript(plan, LastPart(plan.scriptFolder), systemDir, ::GetOEMCP(), script)) {
+        log.Line(std::wstring(L"Self-removal script not written: the system folder would not reach the command "
+                              L"interpreter unchanged in code page ") +
                  DecimalText(::GetOEMCP()));
         return false;
     }
@@ -156,7 +165,13 @@ bool StartSelfRemovalScript(CMachineSeam& machine, CRunLog& log, const SelfRemov
     if (writeError != ERROR_SUCCESS)
         return false;
 
-    const DWORD startError = StartInterpreter(machine, systemDir, scriptPath);
+    // The script's folder is the interpreter's working folder: every name in
+    // the script is relative to it.
+    HANDLE started = nullptr;
+    const DWORD startError =
+        machine.StartHiddenProgram(interpreter, commandLine, plan.scriptFolder.c_str(), started);
+    // Nothing waits for the script: it outlives this process.
+    const win::KernelObject process(started);
     log.Result(std::wstring(L"Start self-removal script ") + scriptPath, startError);
     if (startError == ERROR_SUCCESS)
         return true;

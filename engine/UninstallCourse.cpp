@@ -18,5 +18,5 @@ bool CUninstallCourse::RemoveUninstaller() const
         m_run.Log().Line(L"Self-removal script not written: the uninstall did not complete, the uninstaller stays");
         return true;  // the uninstall's own outcome has been told
     }
-    return RemoveOwnUninstaller(m_run);
+    return RemoveOwnUninstaller(m_run, m_bWizard);
 }

@@ -9,7 +9,9 @@
 // incomplete uninstall keeps its uninstaller.
 class CUninstallCourse {
 public:
-    explicit CUninstallCourse(const CRunState& run) : m_run(run) {}
+    // bWizard: a person watches the run, and hears in a box what is left to
+    // the next restart.
+    CUninstallCourse(const CRunState& run, bool bWizard) : m_run(run), m_bWizard(bWizard) {}
     CUninstallCourse(const CUninstallCourse&) = delete;
     CUninstallCourse& operator=(const CUninstallCourse&) = delete;
 
@@ -26,6 +28,7 @@ public:
 
 private:
     const CRunState& m_run;
+    const bool m_bWizard;
     // Set by the worker, read at the end of the run on the main thread.
     std::atomic<bool> m_bProcedureCompleted{false};
 };

@@ -9,11 +9,14 @@
 #include "engine/FailWarning.h"
 #include "engine/SelfRemovalBatch.h"
 #include "engine/transaction/HeldFileRetry.h"
+#include "engine/transaction/RestartDeletion.h"
 #include "engine/InstallationContents.h"
 #include "engine/WarningTexts.h"
 #include "win/OwnedHandle.h"
 
 namespace {
+
+const wchar_t kImagesFolderName[] = L"Images";
 
 // The answers of a file another program has open without sharing its
 // deletion, or is deleting itself at that moment.
@@ -62,9 +65,9 @@ bool DeleteSetAsideIni(CMachineSeam& machine, CRunLog& log, const wchar_t* unins
         return true;
     bool deleted = true;
     do {
-        wchar_t path[MAX_PATH] = {};
+        wchar_t path[kBesidePathCapacity] = {};
         if (IsPrivateFolderName(found.cFileName, L".ini") &&
-            ComposeText(path, {uninstallDir, L"\\", found.cFileName}))
+            ComposeBeside(path, uninstallDir, (std::wstring(L"\\") + found.cFileName).c_str()))
             deleted = DeleteRetrying(machine, log, path, deadline) && deleted;
     } while (::FindNextFileW(search.Get(), &found));
     return deleted;
@@ -95,12 +98,37 @@ void LeaveWorkingFolder(CRunLog& log)
 // Has the system delete a file or an empty folder at the next restart.
 void DeleteAtRestart(CMachineSeam& machine, CRunLog& log, const wchar_t* path)
 {
-    log.Result(std::wstring(L"Delete at the next restart ") + path, machine.DeleteFileAtRestart(path));
+    const DWORD error = machine.DeleteFileAtRestart(path);
+    if (error == ERROR_SUCCESS)
+        log.Line(std::wstring(L"Delete ") + path + L": it goes at the next restart");
+    else
+        log.Result(std::wstring(L"Mark ") + path + L" to go at the next restart", error);
+}
+
+// What the script would have removed goes at the next restart: the moved
+// program, the files left beside it, and its folder where this run made it
+// (the folders of the installation that hold them are marked after them, so
+// that the restart finds them empty). The run says so in its log and, where
+// a person watches a wizard, in a box.
+void LeaveToRestart(const CRunState& run, const SelfRemovalPlan& plan, bool ownFolder, bool tellInABox)
+{
+    CMachineSeam& machine = run.Machine();
+    CRunLog& log = run.Log();
+    const std::wstring program = plan.scriptFolder + L"\\" + plan.programName;
+    DeleteAtRestart(machine, log, program.c_str());
+    for (const std::wstring& name : plan.filesAfter)
+        DeleteAtRestart(machine, log, (plan.scriptFolder + L"\\" + name).c_str());
+    if (ownFolder)
+        DeleteAtRestart(machine, log, plan.scriptFolder.c_str());
+    log.Line(L"Self-removal left to the next restart: " + program);
+    if (tellInABox)
+        ShowRunBox(run, kRemovalLeftCaption, (kRemovalLeftBefore + program + kRemovalLeftAfter).c_str(),
+                   MB_ICONINFORMATION);
 }
 
 }  // namespace
 
-bool RemoveOwnUninstaller(const CRunState& run)
+bool RemoveOwnUninstaller(const CRunState& run, bool tellInABox)
 {
     CRunLog& log = run.Log();
     CMachineSeam& machine = run.Machine();
@@ -111,7 +139,7 @@ bool RemoveOwnUninstaller(const CRunState& run)
     // The uninstall has checked that these fit and that this program runs as
     // {install}\Uninstall\setup.exe.
     if (!ComposeText(uninstallDir, {installDir, L"\\Uninstall"}) ||
-        !ComposeText(imagesDir, {installDir, L"\\Images"}) ||
+        !ComposeText(imagesDir, {installDir, L"\\", kImagesFolderName}) ||
         !ComposeText(uninstaller, {uninstallDir, L"\\", kUninstallerFileName}))
         return false;
     LeaveWorkingFolder(log);
@@ -147,57 +175,91 @@ bool RemoveOwnUninstaller(const CRunState& run)
     }
     // setup.ini is set aside under a fresh name (the private folder's own,
     // which no install ever writes) before the program moves, and comes
-    // back should the program stay.
-    const std::wstring iniAside = std::wstring(uninstallDir) + L"\\" + LastPart(privateDir) + L".ini";
-    const bool hasIni = FileExists(ini);
-    if (hasIni && MoveRetrying(machine, log, ini, iniAside.c_str(), deadline) != ERROR_SUCCESS) {
-        RemoveEmptyFolder(machine, log, privateDir);
-        ShowFailWarning(run, {kUninstallerKeptBefore, ini, kUninstallerKeptAfter});
-        return false;
-    }
-    SelfRemovalPlan plan;
-    plan.privateDir = privateDir;
-    plan.programFile = std::wstring(privateDir) + L"\\" + kUninstallerFileName;
-    DWORD moved = MoveRetrying(machine, log, uninstaller, plan.programFile.c_str(), deadline);
-    if (moved == ERROR_NOT_SAME_DEVICE) {
-        // A rename cannot leave the volume. A fresh name in the Uninstall
-        // folder (the private folder's own) is one no install ever writes, so
-        // the script deleting it by that name cannot hit a later install's file.
-        plan.programFile = std::wstring(uninstallDir) + L"\\" + LastPart(privateDir) + L".exe";
-        plan.foldersWhenEmpty = {uninstallDir, imagesDir, installDir};
-        moved = MoveRetrying(machine, log, uninstaller, plan.programFile.c_str(), deadline);
-    }
-    if (moved != ERROR_SUCCESS) {
-        if (hasIni)
-            log.Result(std::wstring(L"Put back ") + ini, machine.MoveFile(iniAside.c_str(), ini, false));
+    // back should the program stay. The names in the Uninstall folder are
+    // longer than those an install places there: where they pass the limit
+    // of a plain path, they take the extended-length form.
+    const std::wstring privateName = LastPart(privateDir);
+    wchar_t iniAside[kBesidePathCapacity] = {};
+    wchar_t programAside[kBesidePathCapacity] = {};
+    if (!ComposeBeside(iniAside, uninstallDir, (L"\\" + privateName + L".ini").c_str()) ||
+        !ComposeBeside(programAside, uninstallDir, (L"\\" + privateName + L".exe").c_str())) {
         RemoveEmptyFolder(machine, log, privateDir);
         ShowFailWarning(run, {kUninstallerKeptBefore, uninstaller, kUninstallerKeptAfter});
         return false;
     }
-    // The program has left: nothing needs a second run any more. A
-    // setup.ini held past the deadline goes at the next restart.
-    if (hasIni && !DeleteRetrying(machine, log, iniAside.c_str(), deadline))
-        DeleteAtRestart(machine, log, iniAside.c_str());
+    const bool hasIni = FileExists(ini);
+    if (hasIni && MoveRetrying(machine, log, ini, iniAside, deadline) != ERROR_SUCCESS) {
+        RemoveEmptyFolder(machine, log, privateDir);
+        ShowFailWarning(run, {kUninstallerKeptBefore, ini, kUninstallerKeptAfter});
+        return false;
+    }
+    // The script works in the folder of the moved program and names
+    // everything by plain names relative to it.
+    SelfRemovalPlan plan;
+    plan.scriptFolder = privateDir;
+    plan.scriptName = kSelfRemovalScriptName;
+    plan.programName = kUninstallerFileName;
+    bool otherVolume = false;
+    std::wstring programFile = std::wstring(privateDir) + L"\\" + kUninstallerFileName;
+    DWORD moved = MoveRetrying(machine, log, uninstaller, programFile.c_str(), deadline);
+    if (moved == ERROR_NOT_SAME_DEVICE) {
+        // A rename cannot leave the volume. A fresh name in the Uninstall
+        // folder (the private folder's own) is one no install ever writes, so
+        // the script deleting it by that name cannot hit a later install's
+        // file; the script lies beside it under that name too.
+        otherVolume = true;
+        programFile = programAside;
+        moved = MoveRetrying(machine, log, uninstaller, programFile.c_str(), deadline);
+    }
+    if (moved != ERROR_SUCCESS) {
+        if (hasIni)
+            log.Result(std::wstring(L"Put back ") + ini, machine.MoveFile(iniAside, ini, false));
+        RemoveEmptyFolder(machine, log, privateDir);
+        ShowFailWarning(run, {kUninstallerKeptBefore, uninstaller, kUninstallerKeptAfter});
+        return false;
+    }
+    if (otherVolume) {
+        plan.scriptFolder = uninstallDir;
+        plan.scriptName = privateName + L".bat";
+        plan.programName = privateName + L".exe";
+        plan.besideWhenEmpty = {kImagesFolderName};
+        // The private folder holds nothing; one that stays goes at the restart.
+        if (RemoveEmptyFolder(machine, log, privateDir) != ERROR_SUCCESS)
+            DeleteAtRestart(machine, log, privateDir);
+    }
+    // The program has left: nothing needs a second run any more. A setup.ini
+    // that cannot be deleted now is left to the script (moved into its
+    // folder, or already there), else to the next restart, so that the
+    // installation's folders can go.
+    if (hasIni && !DeleteRetrying(machine, log, iniAside, deadline)) {
+        if (otherVolume) {
+            plan.filesAfter = {privateName + L".ini"};
+        } else if (MoveRetrying(machine, log, iniAside,
+                                (plan.scriptFolder + L"\\" + kSetupIniFileName).c_str(), deadline) == ERROR_SUCCESS) {
+            plan.filesAfter = {kSetupIniFileName};
+        } else {
+            DeleteAtRestart(machine, log, iniAside);
+            RemoveFoldersAtNextRestart(run, iniAside, installDir);
+        }
+    }
     // What stays in a folder (a file the user or the application made) keeps
-    // it. A folder that could not be removed for another reason is left to
-    // the script, which removes each only when it is empty.
-    bool leftToScript = false;
+    // it. A folder that could not be removed for another reason goes at the
+    // next restart, once it is empty.
     const wchar_t* const folders[] = {uninstallDir, imagesDir, installDir};
     for (const wchar_t* folder : folders) {
         const DWORD error = RemoveEmptyFolder(machine, log, folder);
-        leftToScript = leftToScript || (error != ERROR_SUCCESS && error != ERROR_DIR_NOT_EMPTY);
+        if (error != ERROR_SUCCESS && error != ERROR_DIR_NOT_EMPTY)
+            RemoveFoldersAtNextRestart(run, (std::wstring(folder) + L"\\" + privateName).c_str(), installDir);
     }
-    if (leftToScript)
-        plan.foldersWhenEmpty = {uninstallDir, imagesDir, installDir};
-
-    if (StartSelfRemovalScript(machine, log, plan))
-        return true;
-    // Without the script the moved file and its folder go at the next restart
-    // at the latest; both are this run's own, with names no one else uses.
-    DeleteAtRestart(machine, log, plan.programFile.c_str());
-    DeleteAtRestart(machine, log, privateDir);
-    if (plan.foldersWhenEmpty.empty())
-        return true;  // the installation is gone; only the private folder waits
-    ShowFailWarning(run, {kUninstallerKeptBefore, plan.programFile.c_str(), kUninstallerKeptAfter});
-    return false;
+    const bool started = StartSelfRemovalScript(machine, log, plan);
+    // Without the script the moved file and what lies beside it go at the
+    // next restart at the latest; all are this run's own, with names no one
+    // else uses.
+    if (!started)
+        LeaveToRestart(run, plan, !otherVolume, tellInABox);
+    // The folders that held the moved program on another volume are marked
+    // after it, so that the restart finds them empty.
+    if (otherVolume)
+        RemoveFoldersAtNextRestart(run, programFile.c_str(), installDir);
+    return true;
 }

@@ -12,12 +12,15 @@
 // Images folder and the install folder when each is empty, and starts a
 // script in the private folder that deletes the moved file once this process
 // has ended, then the folder. Where the temporary folder lies on another
-// volume, the file gets a fresh name in the Uninstall folder instead, and
-// the script deletes it by that name and removes the emptied folders (never
-// a folder that holds anything).
+// volume, the file gets a fresh name in the Uninstall folder instead, and a
+// script beside it under that name deletes it and removes the emptied
+// Uninstall and Images folders (never a folder that holds anything); the
+// install folder then goes at the next restart, once it is empty. What the
+// script cannot do because it cannot be written or started goes at the next
+// restart, and the run says so: in its log and, with tellInABox, in a box.
 //
 // To be called while this run still holds its single-instance lock and
 // nothing of the Uninstall folder is loaded any more. A file held by another
 // program is retried for a while; true when the uninstaller's files went or
 // are left to the script, false with a warning naming the file that stays.
-bool RemoveOwnUninstaller(const CRunState& run);
+bool RemoveOwnUninstaller(const CRunState& run, bool tellInABox);

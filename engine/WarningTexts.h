@@ -62,6 +62,11 @@ constexpr wchar_t kFileNotRemovedAfter[] =
 constexpr wchar_t kUninstallerKeptBefore[] = L"The product was removed, but the uninstaller's file \"";
 constexpr wchar_t kUninstallerKeptAfter[] =
     L"\" could not be removed: a program may still use it. Delete it and its folder once it is free.";
+// The uninstaller's moved copy that no script could remove goes at the next
+// restart: the text goes around its path.
+constexpr wchar_t kRemovalLeftCaption[] = L"Uninstall";
+constexpr wchar_t kRemovalLeftBefore[] = L"The product was removed. The uninstaller's own copy \"";
+constexpr wchar_t kRemovalLeftAfter[] = L"\" could not be deleted now: Windows deletes it when it starts next.";
 constexpr wchar_t kFailRemoveUninstallKey[] =
     L"Fail to remove the uninstall registry key! The uninstaller is kept so that the uninstall can be run again.";
 

@@ -142,10 +142,12 @@ bool CMachineTransaction::MakeJournalDurable()
     return true;
 }
 
-bool CMachineTransaction::StagedPaths(const wchar_t* target, wchar_t (&staged)[MAX_PATH],
-                                      wchar_t (&backup)[MAX_PATH])
+bool CMachineTransaction::StagedPaths(const wchar_t* target, wchar_t (&staged)[kBesidePathCapacity],
+                                      wchar_t (&backup)[kBesidePathCapacity])
 {
-    return ComposeText(staged, {target, kStagedSuffix}) && ComposeText(backup, {target, kBackupSuffix});
+    // The names beside a target that fits the limit of a plain path take the
+    // extended-length form where the suffix would pass it.
+    return ComposeBeside(staged, target, kStagedSuffix) && ComposeBeside(backup, target, kBackupSuffix);
 }
 
 bool CMachineTransaction::MakeFolder(const wchar_t* path)
@@ -162,9 +164,9 @@ bool CMachineTransaction::MakeFolder(const wchar_t* path)
     return error == ERROR_SUCCESS;
 }
 
-bool CMachineTransaction::PrepareStage(const wchar_t* target, wchar_t (&staged)[MAX_PATH])
+bool CMachineTransaction::PrepareStage(const wchar_t* target, wchar_t (&staged)[kBesidePathCapacity])
 {
-    wchar_t backup[MAX_PATH];
+    wchar_t backup[kBesidePathCapacity];
     if (!StagedPaths(target, staged, backup)) {
         m_run.Log().Line(std::wstring(L"Copy to ") + target + L": failed, the path is longer than 259 characters");
         return false;
@@ -192,7 +194,7 @@ bool CMachineTransaction::PrepareStage(const wchar_t* target, wchar_t (&staged)[
 
 bool CMachineTransaction::StageCopy(const wchar_t* source, const wchar_t* target)
 {
-    wchar_t staged[MAX_PATH];
+    wchar_t staged[kBesidePathCapacity];
     if (!PrepareStage(target, staged))
         return false;
     const DWORD error = m_run.Machine().CopyNewFile(source, staged);
@@ -202,7 +204,7 @@ bool CMachineTransaction::StageCopy(const wchar_t* source, const wchar_t* target
 
 bool CMachineTransaction::StageBytes(const wchar_t* target, const std::string& bytes)
 {
-    wchar_t staged[MAX_PATH];
+    wchar_t staged[kBesidePathCapacity];
     if (!PrepareStage(target, staged))
         return false;
     const DWORD error = m_run.Machine().WriteNewFile(staged, bytes);
@@ -212,7 +214,7 @@ bool CMachineTransaction::StageBytes(const wchar_t* target, const std::string& b
 
 bool CMachineTransaction::StageLink(const wchar_t* linkPath, const wchar_t* targetPath, const wchar_t* arguments)
 {
-    wchar_t staged[MAX_PATH];
+    wchar_t staged[kBesidePathCapacity];
     if (!PrepareStage(linkPath, staged))
         return false;
     std::wstring step = std::wstring(L"Write link ") + linkPath + L" to " + targetPath;
@@ -242,8 +244,8 @@ bool CMachineTransaction::PlaceStaged(std::wstring& failedTarget)
         return false;
     }
     for (const std::wstring& target : targets) {
-        wchar_t staged[MAX_PATH];
-        wchar_t backup[MAX_PATH];
+        wchar_t staged[kBesidePathCapacity];
+        wchar_t backup[kBesidePathCapacity];
         StagedPaths(target.c_str(), staged, backup);  // fitted when staged
         if (PathExists(target.c_str())) {
             const DWORD aside = RetryWhileHeld(m_run.Log(), m_changeDeadline, L"Move " + target + L" aside",
@@ -280,8 +282,8 @@ bool CMachineTransaction::RemoveFiles(const std::vector<std::wstring>& targets, 
             m_run.Log().Line(step + L": not there");
             continue;
         }
-        wchar_t staged[MAX_PATH];
-        wchar_t backup[MAX_PATH];
+        wchar_t staged[kBesidePathCapacity];
+        wchar_t backup[kBesidePathCapacity];
         failedTarget = target;
         if (!StagedPaths(target.c_str(), staged, backup)) {
             m_run.Log().Line(step + L": failed, the path is longer than 259 characters");
@@ -312,8 +314,8 @@ bool CMachineTransaction::RemoveFiles(const std::vector<std::wstring>& targets, 
     }
     for (const std::wstring& target : going) {
         // Moved aside, the file can come back whole; it goes at the commit.
-        wchar_t staged[MAX_PATH];
-        wchar_t backup[MAX_PATH];
+        wchar_t staged[kBesidePathCapacity];
+        wchar_t backup[kBesidePathCapacity];
         StagedPaths(target.c_str(), staged, backup);  // fitted when journalled
         const std::wstring step = L"Delete " + target;
         const DWORD error = RetryWhileHeld(m_run.Log(), m_changeDeadline, step,
@@ -485,8 +487,8 @@ bool CMachineTransaction::UndoStep(const Step& step)
         return error == ERROR_SUCCESS || IsMissing(error);
     }
     case Step::Kind::File: {
-        wchar_t staged[MAX_PATH];
-        wchar_t backup[MAX_PATH];
+        wchar_t staged[kBesidePathCapacity];
+        wchar_t backup[kBesidePathCapacity];
         if (!StagedPaths(path, staged, backup))
             return true;  // never staged: a path that did not fit
         bool undone = true;
@@ -570,8 +572,8 @@ bool CMachineTransaction::FinishStep(const Step& step)
 {
     if (step.kind != Step::Kind::File)
         return true;
-    wchar_t staged[MAX_PATH];
-    wchar_t backup[MAX_PATH];
+    wchar_t staged[kBesidePathCapacity];
+    wchar_t backup[kBesidePathCapacity];
     if (!StagedPaths(step.path.c_str(), staged, backup))
         return true;
     bool finished = true;

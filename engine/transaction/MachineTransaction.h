@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PathText.h"
 #include "core/RetryDeadline.h"
 #include "core/RunState.h"
 #include "engine/ProductPlaces.h"
@@ -137,8 +138,11 @@ private:
     // Journals the key with every key below it and their values, as the
     // removal of each; durable: on the disk when it returns.
     bool JournalKeyTree(const std::wstring& keyPath, bool durable);
-    bool StagedPaths(const wchar_t* target, wchar_t (&staged)[MAX_PATH], wchar_t (&backup)[MAX_PATH]);
-    bool PrepareStage(const wchar_t* target, wchar_t (&staged)[MAX_PATH]);
+    // "{target}.~qvnew" and "{target}.~qvold", in the extended-length form
+    // where they pass the limit of a plain path.
+    bool StagedPaths(const wchar_t* target, wchar_t (&staged)[kBesidePathCapacity],
+                     wchar_t (&backup)[kBesidePathCapacity]);
+    bool PrepareStage(const wchar_t* target, wchar_t (&staged)[kBesidePathCapacity]);
     bool UndoStep(const Step& step);
     bool FinishStep(const Step& step);
     // Removes the programs group a removed link lay in, when it holds nothing more.

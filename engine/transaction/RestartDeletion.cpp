@@ -12,10 +12,12 @@ DWORD DeleteAtNextRestart(CMachineSeam& machine, const wchar_t* leftover, std::w
     std::wstring hex;
     if (!DrawRandomHex(hex))
         return ERROR_GEN_FAILURE;
-    const std::wstring fresh = pending + L"-" + hex;
-    if (fresh.size() >= MAX_PATH)
+    // A fresh name that passes the limit of a plain path takes the
+    // extended-length form.
+    wchar_t fresh[kBesidePathCapacity];
+    if (!ComposeBeside(fresh, leftover, (L"-" + hex).c_str()))
         return ERROR_FILENAME_EXCED_RANGE;
-    const DWORD renamed = machine.MoveFile(leftover, fresh.c_str(), false);
+    const DWORD renamed = machine.MoveFile(leftover, fresh, false);
     if (renamed != ERROR_SUCCESS)
         return renamed;
     pending = fresh;
@@ -25,6 +27,10 @@ DWORD DeleteAtNextRestart(CMachineSeam& machine, const wchar_t* leftover, std::w
 void RemoveFoldersAtNextRestart(const CRunState& run, const wchar_t* pending, const wchar_t* installDir)
 {
     // An uninstall would otherwise leave them for ever, emptied by the restart.
+    // The folders of a file named in the extended-length form are those of
+    // its plain form.
+    if (IsExtendedLengthPath(pending) && pending[4] != L'\0' && pending[5] == L':')
+        pending += 4;
     wchar_t folder[MAX_PATH];
     if (!IsPathInFolder(pending, installDir) || !ComposeText(folder, {pending}))
         return;

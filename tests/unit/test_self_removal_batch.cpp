@@ -1,10 +1,12 @@
-// The self-removal script's text, its refusal of paths that would not reach
-// the command interpreter unchanged, and the private folder it is written to.
+// The self-removal script's text, its refusal of names the command
+// interpreter could read as something else, and the private folder it is
+// written to.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <sddl.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -18,27 +20,26 @@ constexpr UINT kCodePageUs = 437;
 constexpr UINT kCodePageWestern = 1252;
 constexpr UINT kCodePageSimplifiedChinese = 936;
 
-const wchar_t kPrivateDir[] = L"C:\\windows\\Temp\\QvUninst-0123456789abcdef";
-const wchar_t kScript[] = L"C:\\windows\\Temp\\QvUninst-0123456789abcdef\\QvUninst.bat";
+const wchar_t kPrivateName[] = L"QvUninst-0123456789abcdef";
 const wchar_t kSystemDir[] = L"C:\\windows\\system32";
 
-SelfRemovalPlan PlanFor(const std::wstring& programFile, std::vector<std::wstring> folders = {})
+SelfRemovalPlan PrivatePlan()
 {
     SelfRemovalPlan plan;
-    plan.privateDir = kPrivateDir;
-    plan.programFile = programFile;
-    plan.foldersWhenEmpty = folders;
+    plan.scriptFolder = std::wstring(L"C:\\Users\\R&D 100%!^'(\\AppData\\Local\\Temp\\") + kPrivateName;
+    plan.scriptName = kSelfRemovalScriptName;
+    plan.programName = L"setup.exe";
     return plan;
 }
 
-std::string ScriptFor(const SelfRemovalPlan& plan, UINT codePage)
+std::string ScriptFor(const SelfRemovalPlan& plan, const std::wstring& ownFolderName, UINT codePage = kCodePageUs)
 {
     std::string script;
-    EXPECT_TRUE(ComposeSelfRemovalScript(plan, kScript, kSystemDir, codePage, script));
+    EXPECT_TRUE(ComposeSelfRemovalScript(plan, ownFolderName, kSystemDir, codePage, script));
     return script;
 }
 
-TEST(SelfRemovalScript, DeletesTheMovedUninstallerThenItselfAndItsFolder)
+TEST(SelfRemovalScript, DeletesTheMovedUninstallerThenItselfAndItsFolderByPlainNames)
 {
     const std::string expected =
         "@echo off\r\n"
@@ -47,83 +48,114 @@ TEST(SelfRemovalScript, DeletesTheMovedUninstallerThenItselfAndItsFolder)
         "set /a QvUninstPass+=1\r\n"
         "if %QvUninstPass% GTR 1 \"C:\\windows\\system32\\ping.exe\" -n 2 127.0.0.1 >nul\r\n"
         "if %QvUninstPass% GTR 60 goto FINISH\r\n"
-        "del /f /q \"C:\\windows\\Temp\\QvUninst-0123456789abcdef\\setup.exe\"\r\n"
-        "IF EXIST \"C:\\windows\\Temp\\QvUninst-0123456789abcdef\\setup.exe\" GOTO DEL_FILE\r\n"
+        "del /f /q setup.exe\r\n"
+        "IF EXIST setup.exe GOTO DEL_FILE\r\n"
         ":FINISH\r\n"
         "(\r\n"
-        "del \"C:\\windows\\Temp\\QvUninst-0123456789abcdef\\QvUninst.bat\"\r\n"
-        "rd \"C:\\windows\\Temp\\QvUninst-0123456789abcdef\"\r\n"
+        "del QvUninst.bat\r\n"
+        "cd ..\r\n"
+        "rd QvUninst-0123456789abcdef\r\n"
         ")\r\n";
-    EXPECT_EQ(expected, ScriptFor(PlanFor(std::wstring(kPrivateDir) + L"\\setup.exe"), kCodePageUs));
+    EXPECT_EQ(expected, ScriptFor(PrivatePlan(), kPrivateName));
 }
 
-TEST(SelfRemovalScript, RemovesTheGivenFoldersOnlyWhenEmptyAndNeverWhole)
+TEST(SelfRemovalScript, NothingOfTheFoldersPathsReachesTheScriptInAnyCodePage)
 {
-    const std::string script =
-        ScriptFor(PlanFor(L"D:\\ZTA470\\Uninstall\\QvUninst-0123456789abcdef.exe",
-                          {L"D:\\ZTA470\\Uninstall", L"D:\\ZTA470\\Images", L"D:\\ZTA470"}),
-                  kCodePageUs);
-    EXPECT_NE(std::string::npos,
-              script.find("(\r\nrd \"D:\\ZTA470\\Uninstall\"\r\nrd \"D:\\ZTA470\\Images\"\r\nrd \"D:\\ZTA470\"\r\n"
-                          "del \"C:\\windows\\Temp\\QvUninst-0123456789abcdef\\QvUninst.bat\"\r\n"));
-    EXPECT_NE(std::string::npos, script.find("del /f /q \"D:\\ZTA470\\Uninstall\\QvUninst-0123456789abcdef.exe\""));
-    // Nothing is removed with everything in it.
+    // The folder's path holds every character the interpreter or a code page
+    // could change; the script is the same bytes whatever it is, and in every
+    // code page.
+    SelfRemovalPlan plan = PrivatePlan();
+    const std::string plain = ScriptFor(plan, kPrivateName);
+    for (const wchar_t* folder : {L"C:\\Temp", L"C:\\Users\\Wartung J\u00fcrgen \u5b89\u88dd R&D 100%!\\Temp",
+                                  L"D:\\a%TEMP%b^c!d&e'f(g)h"}) {
+        plan.scriptFolder = std::wstring(folder) + L"\\" + kPrivateName;
+        for (const UINT codePage : {kCodePageUs, kCodePageWestern, kCodePageSimplifiedChinese}) {
+            SCOPED_TRACE(codePage);
+            EXPECT_EQ(plain, ScriptFor(plan, kPrivateName, codePage));
+        }
+    }
+    for (const char c : plain)
+        EXPECT_TRUE(c == '\r' || c == '\n' || (c >= 0x20 && c < 0x7f)) << static_cast<int>(c);
+}
+
+TEST(SelfRemovalScript, DeletesFilesLeftBesideTheProgramAndRemovesFoldersBesideItsOwnOnlyWhenEmpty)
+{
+    // The other volume's form: the script lies in the Uninstall folder beside
+    // the program's fresh name.
+    SelfRemovalPlan plan;
+    plan.scriptFolder = L"D:\\ZTA470\\Uninstall";
+    plan.scriptName = std::wstring(kPrivateName) + L".bat";
+    plan.programName = std::wstring(kPrivateName) + L".exe";
+    plan.filesAfter = {std::wstring(kPrivateName) + L".ini"};
+    plan.besideWhenEmpty = {L"Images"};
+    const std::string script = ScriptFor(plan, L"Uninstall");
+    EXPECT_NE(std::string::npos, script.find("del /f /q QvUninst-0123456789abcdef.exe\r\n"
+                                             "IF EXIST QvUninst-0123456789abcdef.exe GOTO DEL_FILE\r\n"));
+    EXPECT_NE(std::string::npos, script.find("(\r\ndel /f /q QvUninst-0123456789abcdef.ini\r\n"
+                                             "del QvUninst-0123456789abcdef.bat\r\ncd ..\r\nrd Uninstall\r\n"
+                                             "rd Images\r\n)\r\n"));
+    // Nothing is removed with everything in it, nothing by a path.
     EXPECT_EQ(std::string::npos, script.find("/s"));
+    EXPECT_EQ(std::string::npos, script.find("D:"));
 }
 
-TEST(SelfRemovalScript, DoublesPercentSignsSoNoFolderNameReadsAsAVariable)
+TEST(SelfRemovalScript, DoublesPercentSignsOfTheSystemFolder)
 {
-    const std::string script =
-        ScriptFor(PlanFor(L"D:\\A%TEMP%B\\Uninstall\\x.exe", {L"D:\\A%TEMP%B"}), kCodePageUs);
-    EXPECT_NE(std::string::npos, script.find("del /f /q \"D:\\A%%TEMP%%B\\Uninstall\\x.exe\"\r\n"));
-    EXPECT_NE(std::string::npos, script.find("rd \"D:\\A%%TEMP%%B\"\r\n"));
+    std::string script;
+    ASSERT_TRUE(ComposeSelfRemovalScript(PrivatePlan(), kPrivateName, L"C:\\A%TEMP%B\\system32", kCodePageUs, script));
+    EXPECT_NE(std::string::npos, script.find("\"C:\\A%%TEMP%%B\\system32\\ping.exe\""));
     // The script's own counter keeps its single percent signs.
     EXPECT_NE(std::string::npos, script.find("if %QvUninstPass% GTR 60 goto FINISH\r\n"));
 }
 
-TEST(SelfRemovalScript, WritesEachCharacterInTheInterpretersCodePage)
+TEST(SelfRemovalScript, RefusesANameThatIsNotPlainOrASystemFolderThatWouldNotComeBack)
 {
     struct Case {
-        UINT codePage;
-        const wchar_t* folder;
-        const char* folderBytes;
-    };
-    const Case cases[] = {
-        {kCodePageUs, L"D:\\Caf\u00e9", "Caf\x82"},                     // é in the OEM code page of the US
-        {kCodePageWestern, L"D:\\Caf\u00e9", "Caf\xe9"},                // é where the code page is Western
-        {kCodePageSimplifiedChinese, L"D:\\\u6570\u636e", "\xca\xfd\xbe\xdd"},  // 数据 in a double-byte code page
-    };
-    for (const Case& each : cases) {
-        SCOPED_TRACE(each.codePage);
-        const std::string script = ScriptFor(PlanFor(L"D:\\x.exe", {each.folder}), each.codePage);
-        EXPECT_NE(std::string::npos, script.find(std::string("rd \"D:\\") + each.folderBytes + "\"\r\n"));
-    }
-}
-
-TEST(SelfRemovalScript, RefusesAnyPathThatWouldNotComeBackUnchanged)
-{
-    struct Case {
-        const wchar_t* programFile;
-        const wchar_t* folder;
+        const wchar_t* what;
+        SelfRemovalPlan plan;
+        std::wstring ownFolderName;
+        const wchar_t* systemDir;
         UINT codePage;
     };
+    auto with = [](void (*change)(SelfRemovalPlan&)) {
+        SelfRemovalPlan plan = PrivatePlan();
+        change(plan);
+        return plan;
+    };
     const Case cases[] = {
+        {L"no program: \"del\" would name nothing", with([](SelfRemovalPlan& p) { p.programName.clear(); }),
+         kPrivateName, kSystemDir, kCodePageUs},
+        {L"a program name with a path", with([](SelfRemovalPlan& p) { p.programName = L"..\\setup.exe"; }),
+         kPrivateName, kSystemDir, kCodePageUs},
+        {L"a script name with a percent sign", with([](SelfRemovalPlan& p) { p.scriptName = L"a%b%.bat"; }),
+         kPrivateName, kSystemDir, kCodePageUs},
+        {L"a file after with an ampersand", with([](SelfRemovalPlan& p) { p.filesAfter = {L"a&b.ini"}; }),
+         kPrivateName, kSystemDir, kCodePageUs},
+        {L"a folder beside that is the parent", with([](SelfRemovalPlan& p) { p.besideWhenEmpty = {L".."}; }),
+         kPrivateName, kSystemDir, kCodePageUs},
+        {L"an own folder with a space", PrivatePlan(), L"Temp folder", kSystemDir, kCodePageUs},
+        {L"an own folder with a letter outside ASCII", PrivatePlan(), L"J\u00fcrgen", kSystemDir, kCodePageWestern},
+        {L"an own folder that is empty", PrivatePlan(), L"", kSystemDir, kCodePageUs},
         // No such character in the code page: it would become "?".
-        {L"D:\\\u6570\u636e\\x.exe", L"D:\\ZTA470", kCodePageUs},
-        // A best-fit character: "D:\Ābc" would become the other folder "D:\Abc".
-        {L"D:\\x.exe", L"D:\\\u0100bc", kCodePageWestern},
-        // No program file: "del" would name a path relative to the working folder.
-        {L"", L"D:\\ZTA470", kCodePageUs},
-        // An empty folder name: "rd" would name the working folder.
-        {L"D:\\x.exe", L"", kCodePageUs},
+        {L"a system folder outside the code page", PrivatePlan(), kPrivateName, L"C:\\\u6570\u636e", kCodePageUs},
+        // A best-fit character: "C:\Āindows" would become "C:\Aindows".
+        {L"a system folder by best fit", PrivatePlan(), kPrivateName, L"C:\\\u0100indows", kCodePageWestern},
     };
     for (const Case& refused : cases) {
-        SCOPED_TRACE(testing::Message() << refused.codePage);
+        SCOPED_TRACE(testing::Message() << std::string(refused.what, refused.what + wcslen(refused.what)));
         std::string script = "left";
-        EXPECT_FALSE(ComposeSelfRemovalScript(PlanFor(refused.programFile, {refused.folder}), kScript, kSystemDir,
+        EXPECT_FALSE(ComposeSelfRemovalScript(refused.plan, refused.ownFolderName, refused.systemDir,
                                               refused.codePage, script));
         EXPECT_TRUE(script.empty());
     }
+}
+
+TEST(SelfRemovalScript, StartsTheInterpreterOnThePlainNameWithoutAutoRunOrDelayedExpansion)
+{
+    wchar_t commandLine[2 * MAX_PATH] = {};
+    ASSERT_TRUE(ComposeScriptCommandLine(L"C:\\windows\\system32\\cmd.exe", kSelfRemovalScriptName, commandLine));
+    EXPECT_STREQ(L"\"C:\\windows\\system32\\cmd.exe\" /d /e:on /v:off /c .\\QvUninst.bat", commandLine);
+    EXPECT_FALSE(ComposeScriptCommandLine(L"C:\\windows\\system32\\cmd.exe", L"a&b.bat", commandLine));
 }
 
 // The permissions the private folder is made with (Wine gives a folder's
@@ -192,8 +224,8 @@ TEST(StartSelfRemovalScript, NeverOpensAScriptThatExistsAlready)
     CMachineSeam machine(log, nullptr);
     wchar_t folder[MAX_PATH] = {};
     ASSERT_TRUE(MakePrivateTempFolder(machine, log, folder));
-    wchar_t scriptPath[MAX_PATH] = {};
-    ASSERT_TRUE(ComposeScriptPath(folder, scriptPath));
+    const std::wstring script = std::wstring(folder) + L"\\" + kSelfRemovalScriptName;
+    const wchar_t* scriptPath = script.c_str();
     const std::string planted = "planted";
     HANDLE file = ::CreateFileW(scriptPath, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
@@ -202,8 +234,9 @@ TEST(StartSelfRemovalScript, NeverOpensAScriptThatExistsAlready)
     ::CloseHandle(file);
 
     SelfRemovalPlan plan;
-    plan.privateDir = folder;
-    plan.programFile = std::wstring(folder) + L"\\setup.exe";
+    plan.scriptFolder = folder;
+    plan.scriptName = kSelfRemovalScriptName;
+    plan.programName = L"setup.exe";
     EXPECT_FALSE(StartSelfRemovalScript(machine, log, plan));
 
     // Left as it was, and never run (it would have deleted itself).

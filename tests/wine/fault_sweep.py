@@ -22,7 +22,12 @@ and leave the machine as after one whole run.
 The errors go round access denied, sharing violation and disk full as N
 grows, so every kind of operation meets each of them somewhere. A sharing
 violation at a file's move or deletion is a file held for a moment: the run
-waits for it and must end as a whole run does.
+waits for it and must end as a whole run does. An error the run waits out
+has not tested the operation's failure at all (the uninstaller's own files
+are waited for on access denied too), so the same operation is then run
+again with the next error, until one is not waited out: every operation
+meets a failure, whatever number it has (a change that adds an operation
+before it must not move it onto an error that is only waited for).
 
     fault_sweep.py [--whole] [--workers N] [--course NAME]... [--state NAME]... [--at N]...
 
@@ -60,6 +65,8 @@ UNINSTALLER = inst.INSTALL_DIR + r"\Uninstall\setup.exe"
 # The test build's words for the errors, with the Win32 code each gives.
 ERRORS = (("denied", 5), ("sharing", 32), ("full", 112))
 FAILED_EXIT_CODE = 1603
+# The outcome of an error the run waited out as a file held for a moment.
+WAITED_OUT = "held for a moment, waited for"
 
 # Below the prefix: what a run may change, saved once per course and put
 # back before every run.
@@ -353,7 +360,7 @@ def check_fault(prefix, course, number, fault, error):
         # run goes on as a whole run does.
         problems = [] if code == 0 else [f"exit {code} after a held file was waited for"]
         problems += machine.differences(course.whole, prefix.snapshot(course, course.leaves_script))
-        return f"{fault}: held for a moment, waited for", problems
+        return f"{fault}: {WAITED_OUT}", problems
     if not any(f"error {error}" in line and "failed" in line for line in after):
         problems.append(f"no log line says a step failed with error {error}")
     if any(line.startswith("Committed") for line in lines):
@@ -394,6 +401,22 @@ def check_fault(prefix, course, number, fault, error):
         return f"{fault}: exit {code}, the journal kept; the next run finished it", \
             problems + check_rerun(prefix, course)
     return f"{fault}: exit {code}, rolled back", problems + left
+
+
+def check_failure(prefix, course, number):
+    """The operation made to fail with the error of its turn, and, while the
+    run only waits that error out, with the next one; the outcomes joined."""
+    first = (number - 1) % len(ERRORS)
+    outcomes = []
+    problems = []
+    for turn in range(len(ERRORS)):
+        fault, error = ERRORS[(first + turn) % len(ERRORS)]
+        outcome, found = check_fault(prefix, course, number, fault, error)
+        outcomes.append(outcome)
+        problems.extend(found)
+        if not outcome.endswith(WAITED_OUT):
+            break
+    return "; ".join(outcomes), problems
 
 
 def check_rerun(prefix, course):
@@ -530,8 +553,8 @@ def sweep(whole, workers, course_names=None, out=sys.stdout, only=None, state_na
                     if turn >= len(numbers[course.label]):
                         continue
                     number = numbers[course.label][turn]
-                    fault, error = ERRORS[(number - 1) % len(ERRORS)]
-                    jobs[pool.submit(with_prefix, check_fault, course, number, fault, error)] = (course, number, fault)
+                    fault = ERRORS[(number - 1) % len(ERRORS)][0]
+                    jobs[pool.submit(with_prefix, check_failure, course, number)] = (course, number, fault)
                     jobs[pool.submit(with_prefix, check_kill, course, number)] = (course, number, "kill")
             for job in concurrent.futures.as_completed(jobs):
                 course, number, kind = jobs[job]
