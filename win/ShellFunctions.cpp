@@ -17,6 +17,14 @@ BOOL SHGetSpecialFolderPathW(HWND owner, LPWSTR path, int csidl, BOOL create)
            function(owner, path, csidl, create);
 }
 
+HRESULT SHGetFolderPathW(HWND owner, int csidl, HANDLE token, DWORD flags, LPWSTR path)
+{
+    static decltype(&::SHGetFolderPathW) function;
+    if (SystemFunction(function, kLibrary, "SHGetFolderPathW") == nullptr)
+        return E_NOTIMPL;
+    return function(owner, csidl, token, flags, path);
+}
+
 BOOL SHGetPathFromIDListW(PCIDLIST_ABSOLUTE items, LPWSTR path)
 {
     static decltype(&::SHGetPathFromIDListW) function;

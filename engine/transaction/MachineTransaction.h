@@ -101,6 +101,10 @@ public:
     bool NoteServiceDown(const wchar_t* serviceDir);
     bool NoteServiceUp(const wchar_t* serviceDir);
 
+    // How long a file another program holds is waited for in the run's
+    // changes: one deadline for all of them, the links read among them.
+    CRetryDeadline& ChangeDeadline() { return m_changeDeadline; }
+
     // Records the warning of the first failure; later ones go to the log only.
     void Fail(const std::wstring& warning);
     bool Failed() const { return !m_failure.empty(); }
@@ -137,7 +141,7 @@ private:
     // Journals the key with every key below it and their values, as the
     // removal of each; durable: on the disk when it returns.
     bool JournalKeyTree(const std::wstring& keyPath, bool durable);
-    bool StagedPaths(const wchar_t* target, wchar_t (&staged)[MAX_PATH], wchar_t (&backup)[MAX_PATH]);
+    bool StagedPaths(const wchar_t* target, wchar_t (&staged)[MAX_PATH], wchar_t (&backup)[MAX_PATH]) const;
     bool PrepareStage(const wchar_t* target, wchar_t (&staged)[MAX_PATH]);
     bool UndoStep(const Step& step);
     bool FinishStep(const Step& step);
