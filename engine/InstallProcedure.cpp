@@ -163,10 +163,63 @@ bool WriteRunValue(const CRunState& run, CMachineTransaction& transaction, Insta
     return true;
 }
 
+bool IsFolder(const std::wstring& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The desktop or the programs folder, made where the account has none yet
+// (SYSTEM's profile on many servers has no Desktop folder, in either view of
+// the system folder): each folder this run makes is journalled, so that a
+// rollback takes it away again, and then the shell is asked for it with
+// creation, as at a first logon. The uninstall leaves it: it is the
+// account's. False, with a log line naming the folder, when it cannot be had.
+bool PrepareLinkFolder(const CRunState& run, CMachineTransaction& transaction, LinkFolder which)
+{
+    const wchar_t* named = which == LinkFolder::Desktop ? L"desktop folder" : L"programs folder";
+    wchar_t folder[MAX_PATH];
+    if (!LinkFolderPath(which, folder)) {
+        run.Log().Line(std::wstring(L"Links not written: the shell names no ") + named);
+        return false;
+    }
+    // The folders to make, the innermost first; a drive's root is never one.
+    std::vector<std::wstring> missing;
+    std::wstring level = folder;
+    while (!IsFolder(level)) {
+        const size_t slash = level.find_last_of(L'\\');
+        if (slash == std::wstring::npos || slash < 3) {
+            run.Log().Line(std::wstring(L"Links not written: the ") + named + L" " + folder +
+                           L" cannot be made, its drive is not there");
+            return false;
+        }
+        missing.push_back(level);
+        level.resize(slash);
+    }
+    if (missing.empty())
+        return true;
+    for (auto made = missing.rbegin(); made != missing.rend(); ++made) {
+        if (!transaction.MakeFolder(made->c_str())) {
+            run.Log().Line(std::wstring(L"Links not written: the ") + named + L" " + folder + L" cannot be made");
+            return false;
+        }
+    }
+    if (!MakeLinkFolder(which, folder)) {
+        run.Log().Line(std::wstring(L"Links not written: the shell does not give the ") + named + L" " + folder);
+        return false;
+    }
+    return true;
+}
+
 // The three links of the installation, placed together.
 bool WriteLinks(const CRunState& run, CMachineTransaction& transaction, InstallRecord& record)
 {
     const SetupConfig& config = run.Config();
+    if (!PrepareLinkFolder(run, transaction, LinkFolder::Desktop) ||
+        !PrepareLinkFolder(run, transaction, LinkFolder::Programs)) {
+        transaction.Fail(Joined({kFailCreateShortcutBefore, config.szAppName, kFailCreateShortcutAfter}));
+        return false;
+    }
     wchar_t application[MAX_PATH];
     wchar_t uninstaller[MAX_PATH];
     wchar_t desktopLink[MAX_PATH];
@@ -216,23 +269,67 @@ bool WriteLinks(const CRunState& run, CMachineTransaction& transaction, InstallR
     return true;
 }
 
+bool NamesLink(const std::vector<std::wstring>& links, const std::wstring& link)
+{
+    for (const std::wstring& current : links) {
+        if (IsSamePath(current.c_str(), link.c_str()))
+            return true;
+    }
+    return false;
+}
+
+// The links earlier runs as other accounts placed on their own desktops (a
+// deployment as SYSTEM, another administrator): the installation is the
+// machine's, so each stays, saved again to lead to this run's application,
+// and this record names it as well; the uninstall removes them all. One its
+// account has deleted is not made again.
+bool KeepOtherAccountsLinks(const CRunState& run, CMachineTransaction& transaction, const InstallRecord& earlier,
+                            InstallRecord& record)
+{
+    const SetupConfig& config = run.Config();
+    const CProductPlaces places(run);
+    wchar_t application[MAX_PATH];
+    std::vector<std::wstring> kept;
+    for (const std::wstring& link : earlier.links) {
+        if (NamesLink(record.links, link) || NamesLink(kept, link) || !places.IsOtherAccountsLinkPlace(link))
+            continue;
+        if (!PathExists(link.c_str())) {
+            run.Log().Line(L"The earlier installation's link " + link + L" of another account is not there any more");
+            continue;
+        }
+        if (!ComposeText(application, {config.szInstallDir, L"\\", config.szAppFileName}) ||
+            !transaction.StageLink(link.c_str(), application, nullptr)) {
+            transaction.Fail(Joined({kFailCreateShortcutBefore, config.szAppName, kFailCreateShortcutAfter}));
+            return false;
+        }
+        kept.push_back(link);
+    }
+    if (kept.empty())
+        return true;
+    std::wstring failed;
+    if (!transaction.PlaceStaged(failed)) {
+        transaction.Fail(Joined({kFailCreateShortcutBefore, config.szAppName, kFailCreateShortcutAfter}));
+        return false;
+    }
+    record.links.insert(record.links.end(), kept.begin(), kept.end());
+    return true;
+}
+
 // What the earlier installation's record names outside the install folder
 // and this one no longer has (the product renamed in setup.ini): its links
 // and its Run value go with this run; its group folders after the commit.
 bool RemoveEarlierTraces(const CRunState& run, CMachineTransaction& transaction, const InstallRecord& earlier,
-                         const InstallRecord& record)
+                         InstallRecord& record)
 {
     const SetupConfig& config = run.Config();
     const win::ComApartment apartment;
-    CRetryDeadline deadline;
+    if (!KeepOtherAccountsLinks(run, transaction, earlier, record))
+        return false;
     for (const std::wstring& link : earlier.links) {
-        bool kept = false;
-        for (const std::wstring& current : record.links)
-            kept = kept || IsSamePath(current.c_str(), link.c_str());
-        if (kept)
+        if (NamesLink(record.links, link))
             continue;
         run.Log().Line(L"The earlier installation's link " + link + L" is not in this one");
-        if (!RemoveOwnLink(run, transaction, link, deadline))
+        if (!RemoveOwnLink(run, transaction, link))
             return false;
     }
     wchar_t application[MAX_PATH];

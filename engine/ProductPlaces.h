@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/RunState.h"
 
@@ -11,6 +12,10 @@
 //   files and folders: the install folder and plain paths below it (see
 //     IsPlainRelativePath), the product's links on the desktop and in a
 //     programs group, and such a group;
+//   the product's link on the desktop of another account of this machine,
+//     which an earlier run as that account made (see OtherAccountsLinkRefusal);
+//   the desktop and the programs folder, and the folders on the way to them,
+//     which a run made where the account had none yet;
 //   registry: the uninstall entry with the keys below it, and the Run key;
 //   the service: the install folder's own NorSrvSetup.exe.
 // Nothing on the way from the install folder (or the desktop or the programs
@@ -21,17 +26,20 @@ public:
     explicit CProductPlaces(const CRunState& run);
 
     const std::wstring& InstallDir() const { return m_installDir; }
-    const std::wstring& EntryKey() const { return m_entryKey; }
-    const std::wstring& RunKey() const { return m_runKey; }
 
     // A path below the install folder, relative to it.
     std::wstring RelativeRefusal(const std::wstring& relativePath) const;
-    // A file of the installation or a link of the product.
-    std::wstring FileRefusal(const std::wstring& path) const;
-    // The install folder, a folder below it, or a programs group.
+    // A file of the installation or a link of the product. files: what is
+    // read of a link on another account's desktop (the link, and for a
+    // journal's step the copies a run staged or set aside); by default the
+    // link itself.
+    std::wstring FileRefusal(const std::wstring& path, const std::vector<std::wstring>& files = {}) const;
+    // The install folder, a folder below it, a programs group, or a folder
+    // the links lie in that a run made.
     std::wstring FolderRefusal(const std::wstring& path) const;
-    // A link of the product: on the desktop or in a programs group.
-    std::wstring LinkRefusal(const std::wstring& path) const;
+    // A link of the product: on the desktop, in a programs group, or on
+    // another account's desktop.
+    std::wstring LinkRefusal(const std::wstring& path, const std::vector<std::wstring>& files = {}) const;
     std::wstring GroupRefusal(const std::wstring& path) const;
     // A key whose values the setup writes: the Run key, the entry or a key below it.
     std::wstring ValueKeyRefusal(const std::wstring& keyPath) const;
@@ -40,11 +48,27 @@ public:
     // The folder whose NorSrvSetup.exe the setup runs: the install folder.
     std::wstring ServiceRefusal(const std::wstring& serviceDir) const;
 
+    // True when path is "{desktop}\{AppName}.lnk" directly in the Desktop
+    // folder of a profile of this machine (those the registry lists, and the
+    // system's own) other than the desktop of the account that runs: where
+    // a run as another account (a deployment as SYSTEM, another
+    // administrator) placed the product's link.
+    bool IsOtherAccountsLinkPlace(const std::wstring& path) const;
+
 private:
     // The part of path below the install folder; false when it lies elsewhere.
     bool BelowInstallDir(const std::wstring& path, std::wstring& relativePath) const;
+    // Such a link is the installation's when one of its files leads into the
+    // install folder, or none is there any more.
+    std::wstring OtherAccountsLinkRefusal(const std::wstring& path, const std::vector<std::wstring>& files) const;
 
     std::wstring m_installDir;
+    std::wstring m_appName;
     std::wstring m_entryKey;
     std::wstring m_runKey;
+    // The Desktop folders of the machine's profiles, as this build's view names them.
+    std::vector<std::wstring> m_profileDesktops;
+    // This account's desktop, and with it the programs folder, there or not.
+    std::wstring m_ownDesktop;
+    std::vector<std::wstring> m_linkFolders;
 };

@@ -7,6 +7,7 @@
 #include "engine/RegistryKeys.h"
 #include "engine/Shortcuts.h"
 #include "engine/WarningTexts.h"
+#include "engine/transaction/HeldFileRetry.h"
 #include "win/OwnedHandle.h"
 
 namespace {
@@ -23,23 +24,18 @@ DWORD OpenForReading(const std::wstring& path)
 
 }  // namespace
 
-bool RemoveOwnLink(const CRunState& run, CMachineTransaction& transaction, const std::wstring& linkPath,
-                   CRetryDeadline& deadline)
+bool RemoveOwnLink(const CRunState& run, CMachineTransaction& transaction, const std::wstring& linkPath)
 {
     if (!PathExists(linkPath.c_str())) {
         run.Log().Line(L"Delete " + linkPath + L": not there");
         return true;
     }
     wchar_t target[MAX_PATH];
-    bool read = ReadLinkTarget(linkPath.c_str(), target);
-    DWORD held = read ? ERROR_SUCCESS : OpenForReading(linkPath);
-    if (IsHeld(held))
-        run.Log().Line(L"link " + linkPath + L": held by another program (" + CRunLog::ErrorText(held) +
-                       L"), tried again");
-    while (!read && IsHeld(held) && deadline.PauseForNextTry()) {
+    bool read = false;
+    const DWORD held = RetryWhileHeld(run.Log(), transaction.ChangeDeadline(), L"link " + linkPath, [&] {
         read = ReadLinkTarget(linkPath.c_str(), target);
-        held = read ? ERROR_SUCCESS : OpenForReading(linkPath);
-    }
+        return read ? ERROR_SUCCESS : OpenForReading(linkPath);
+    });
     if (!read && IsHeld(held)) {
         // Kept in silence, it would point at nothing once the installation
         // has gone: the uninstall is undone instead, and can be run again.
@@ -101,18 +97,35 @@ bool RemoveOwnRunValue(const CRunState& run, CMachineTransaction& transaction, c
         run.Log().Line(step + L": not there");  // no Run key, so no value to remove
         return true;
     }
-    wchar_t command[kCommandLineCapacity] = {};
-    DWORD type = 0;
-    DWORD bytes = sizeof(command) - sizeof(wchar_t);
-    if (::RegQueryValueExW(key.Get(), valueName, nullptr, &type, reinterpret_cast<BYTE*>(command), &bytes) !=
-        ERROR_SUCCESS) {
+    // Read whole, whatever its length: a command the user lengthened (more
+    // arguments) still starts the program, and a value too long for a fixed
+    // buffer is no value that is not there.
+    DWORD type = REG_NONE;
+    DWORD bytes = 0;
+    std::vector<wchar_t> command;
+    LSTATUS read = ERROR_MORE_DATA;
+    while (read == ERROR_MORE_DATA) {
+        command.assign(bytes / sizeof(wchar_t) + 2, L'\0');
+        bytes = static_cast<DWORD>((command.size() - 1) * sizeof(wchar_t));
+        read = ::RegQueryValueExW(key.Get(), valueName, nullptr, &type, reinterpret_cast<BYTE*>(command.data()),
+                                  &bytes);
+    }
+    if (IsMissing(static_cast<DWORD>(read))) {
         run.Log().Line(step + L": not there");  // a value already gone is what is wanted
         return true;
     }
+    if (read != ERROR_SUCCESS) {
+        // Kept unread, it might start a program that is gone at every logon.
+        run.Log().Result(step, static_cast<DWORD>(read));
+        transaction.Fail(kFailRemoveRunValue);
+        return false;
+    }
     command[bytes / sizeof(wchar_t)] = L'\0';
     bool own = false;
-    for (const std::wstring& program : programs)
-        own = own || ((type == REG_SZ || type == REG_EXPAND_SZ) && IsCommandOfProgram(command, program.c_str()));
+    for (const std::wstring& program : programs) {
+        own = own ||
+              ((type == REG_SZ || type == REG_EXPAND_SZ) && IsCommandOfProgram(command.data(), program.c_str()));
+    }
     if (!own) {
         run.Log().Line(std::wstring(L"Run value kept, it starts another program: ") + valueName);
         return true;

@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "core/RetryDeadline.h"
 #include "core/RunState.h"
 #include "engine/InstallRecord.h"
 #include "engine/transaction/MachineTransaction.h"
@@ -18,8 +17,7 @@
 // log. A link another program holds (its target cannot be read) is waited for
 // within the deadline; one still held then fails the run with a warning that
 // names it. False when the run failed.
-bool RemoveOwnLink(const CRunState& run, CMachineTransaction& transaction, const std::wstring& linkPath,
-                   CRetryDeadline& deadline);
+bool RemoveOwnLink(const CRunState& run, CMachineTransaction& transaction, const std::wstring& linkPath);
 
 // The programs a Run value of the installation may start: the application
 // the configuration names, and every program the record names directly in

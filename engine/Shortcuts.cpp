@@ -75,13 +75,38 @@ private:
     IPersistFile* m_file = nullptr;
 };
 
+int FolderCsidl(LinkFolder which)
+{
+    return which == LinkFolder::Desktop ? CSIDL_DESKTOPDIRECTORY : CSIDL_COMMON_PROGRAMS;
+}
+
+// The folder's path as the shell names it, whether it is there or not: a
+// profile without a Desktop folder still has its place, which the install
+// makes (SYSTEM's on many servers).
 bool SpecialFolder(int csidl, wchar_t (&folder)[MAX_PATH])
 {
     folder[0] = L'\0';
-    return win::SHGetSpecialFolderPathW(nullptr, folder, csidl, FALSE) != FALSE;
+    if (win::SHGetFolderPathW(nullptr, csidl | CSIDL_FLAG_DONT_VERIFY, nullptr, SHGFP_TYPE_CURRENT, folder) == S_OK &&
+        folder[0] != L'\0')
+        return true;
+    folder[0] = L'\0';
+    return win::SHGetSpecialFolderPathW(nullptr, folder, csidl, FALSE) != FALSE && folder[0] != L'\0';
 }
 
 }  // namespace
+
+bool LinkFolderPath(LinkFolder which, wchar_t (&folder)[MAX_PATH])
+{
+    return SpecialFolder(FolderCsidl(which), folder);
+}
+
+bool MakeLinkFolder(LinkFolder which, const wchar_t* expected)
+{
+    wchar_t folder[MAX_PATH] = {};
+    return SUCCEEDED(win::SHGetFolderPathW(nullptr, FolderCsidl(which) | CSIDL_FLAG_CREATE, nullptr,
+                                           SHGFP_TYPE_CURRENT, folder)) &&
+           IsSamePath(folder, expected);
+}
 
 bool ComposeDesktopLinkPath(const wchar_t* linkName, wchar_t (&linkPath)[MAX_PATH])
 {
@@ -129,11 +154,6 @@ bool ReadLinkTarget(const wchar_t* linkPath, wchar_t (&target)[MAX_PATH])
     return link.ReadTarget(linkPath, target);
 }
 
-namespace {
-
-// A plain local path: no network path, no wildcard, no stream, no device
-// prefix ("\\?\", "\\.\"), and no part ending in a dot or a blank, which
-// Windows would drop and so name another file than the text shows.
 bool IsPlainLocalPath(const wchar_t* path)
 {
     if (path[0] == L'\\' || path[0] == L'\0' || path[1] != L':' || path[2] != L'\\')
@@ -147,6 +167,8 @@ bool IsPlainLocalPath(const wchar_t* path)
     }
     return true;
 }
+
+namespace {
 
 // The folder a path lies in directly; false when it has none.
 bool ParentOf(const wchar_t* path, wchar_t (&parent)[MAX_PATH])

@@ -76,7 +76,8 @@ bool RemoveOwnRunValues(const CRunState& run, CMachineTransaction& transaction, 
 
 // The installation's links, by the configuration's names and the record's,
 // and its groups: the record names what the machine holds, whatever
-// setup.ini says now.
+// setup.ini says now, the links other accounts' runs placed on their
+// desktops among them.
 bool RemoveLinks(const CRunState& run, CMachineTransaction& transaction, const InstallRecord& record,
                  std::vector<std::wstring>& groups)
 {
@@ -96,12 +97,11 @@ bool RemoveLinks(const CRunState& run, CMachineTransaction& transaction, const I
     // COM stays up while the links are read, rather than coming and going
     // for each of them.
     const win::ComApartment apartment;
-    CRetryDeadline deadline;
     for (size_t index = 0; index < links.size(); ++index) {
         bool seen = false;
         for (size_t earlier = 0; earlier < index && !seen; ++earlier)
             seen = IsSamePath(links[earlier].c_str(), links[index].c_str());
-        if (!seen && !RemoveOwnLink(run, transaction, links[index], deadline))
+        if (!seen && !RemoveOwnLink(run, transaction, links[index]))
             return false;
     }
     return true;

@@ -94,8 +94,10 @@ constexpr wchar_t kInterruptedRunAfter[] = L"\").";
 constexpr wchar_t kJournalRefusedBefore[] = L"The journal \"";
 constexpr wchar_t kJournalRefusedAfter[] =
     L"\" of an earlier run holds a line this setup does not understand or one that names a place outside the "
-    L"installation, so it was kept and nothing of it was done; the log names the line. Check what the earlier run "
-    L"left, delete the journal, and run the setup again.";
+    L"installation, so it was kept and nothing of it was done; the log names the line. Keep the files whose names "
+    L"end in \".~qvold\": they are what that run replaced or removed. To undo that run by hand, rename each of them "
+    L"back to its name without \".~qvold\" (over the file of that name) and delete the files ending in "
+    L"\".~qvnew\"; then delete the journal and run the setup again.";
 // The last sentence of a warning after a commit that could not be made durable.
 constexpr wchar_t kCommitUncertain[] =
     L" Every change is in place, but it could not be made final: the next run of the setup finishes or undoes it.";

@@ -14,7 +14,7 @@ where it does not (wine32.py); only where neither works (or with
 WINERUN_HIDE_WINE32=1) an x86 session cannot be had: X86Unavailable tells why.
 
 As a command (also the cross-compiling emulator of ctest):
-    winerun.py [--arch x86|x64] [--winver win7|xp64] [--display] [--locale L] [--keep DIR] PROGRAM [ARGS...]
+    winerun.py [--arch x86|x64] [--winver win7|xp64|win10] [--display] [--locale L] [--keep DIR] PROGRAM [ARGS...]
     winerun.py [--arch x86|x64] --rebuild-templates
 As a module: WineSession(...) used as a context manager.
 """
@@ -33,8 +33,10 @@ import wine32
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TEMPLATES = os.environ.get("WINERUN_TEMPLATES", os.path.join(REPO, "build", "wine-templates"))
 
-# The version string Wine reports to programs: win7 tells NT 6.1, winxp64 tells 5.2.
-WINDOWS_VERSIONS = {"win7": "win7", "xp64": "winxp64"}
+# The version string Wine reports to programs: win7 tells NT 6.1, winxp64 tells
+# 5.2, win10 tells 10.0 to a program that declares Windows 10 and 6.2 to one
+# that does not, as Windows 10 and 11 do.
+WINDOWS_VERSIONS = {"win7": "win7", "xp64": "winxp64", "win10": "win10"}
 
 ARCHITECTURES = ("x86", "x64")
 # Exit code of a run that could not be had at all; ctest shows it as skipped.

@@ -19,6 +19,15 @@ BOOL SHGetSpecialFolderPathW(HWND owner, LPWSTR path, int csidl, BOOL create)
     return function != nullptr && function(owner, path, csidl, create);
 }
 
+HRESULT SHGetFolderPathW(HWND owner, int csidl, HANDLE token, DWORD flags, LPWSTR path)
+{
+    static std::atomic<decltype(&::SHGetFolderPathW)> cached;
+    const auto function = SystemFunction(cached, kLibrary, "SHGetFolderPathW");
+    if (function == nullptr)
+        return E_NOTIMPL;
+    return function(owner, csidl, token, flags, path);
+}
+
 BOOL SHGetPathFromIDListW(PCIDLIST_ABSOLUTE items, LPWSTR path)
 {
     static std::atomic<decltype(&::SHGetPathFromIDListW)> cached;

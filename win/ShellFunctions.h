@@ -9,6 +9,7 @@
 namespace win {
 
 BOOL SHGetSpecialFolderPathW(HWND owner, LPWSTR path, int csidl, BOOL create);
+HRESULT SHGetFolderPathW(HWND owner, int csidl, HANDLE token, DWORD flags, LPWSTR path);
 BOOL SHGetPathFromIDListW(PCIDLIST_ABSOLUTE items, LPWSTR path);
 // False when the shell could not start the target.
 bool ShellExecuteW(const wchar_t* verb, const wchar_t* target, int show);

@@ -65,6 +65,14 @@ bool ReadValue(HKEY key, const wchar_t* name, DWORD& type, std::vector<BYTE>& da
     return true;
 }
 
+// True when path names the file this process runs from.
+bool IsRunningProgram(const wchar_t* path)
+{
+    wchar_t running[MAX_PATH];
+    const DWORD length = ::GetModuleFileNameW(nullptr, running, MAX_PATH);
+    return length > 0 && length < MAX_PATH && IsSamePath(running, path);
+}
+
 bool IsFolder(const wchar_t* path)
 {
     const DWORD attributes = ::GetFileAttributesW(path);
@@ -143,7 +151,7 @@ bool CMachineTransaction::MakeJournalDurable()
 }
 
 bool CMachineTransaction::StagedPaths(const wchar_t* target, wchar_t (&staged)[kBesidePathCapacity],
-                                      wchar_t (&backup)[kBesidePathCapacity])
+                                      wchar_t (&backup)[kBesidePathCapacity]) const
 {
     // The names beside a target that fits the limit of a plain path take the
     // extended-length form where the suffix would pass it.
@@ -498,6 +506,16 @@ bool CMachineTransaction::UndoStep(const Step& step)
             log.Result(what, error);
             undone &= error == ERROR_SUCCESS || IsMissing(error);
         }
+        if (PathExists(backup) && IsRunningProgram(path)) {
+            // An uninstaller started after an upgrade that was ended part way
+            // runs from the file that upgrade placed: its earlier copy cannot
+            // go over it, and is not needed, since the uninstall that follows
+            // removes that file in any case.
+            const std::wstring what = std::wstring(L"Rollback: delete ") + backup;
+            const DWORD error = RetryWhileHeld(log, m_endDeadline, what, [&] { return machine.DeleteFile(backup); });
+            log.Result(what + L" (" + step.path + L" is the running uninstaller, which the uninstall removes)", error);
+            return undone && (error == ERROR_SUCCESS || IsMissing(error));
+        }
         if (PathExists(backup)) {
             // Over whatever this run placed there, whatever its attributes.
             const std::wstring what = L"Rollback: put back " + step.path;
@@ -705,8 +723,15 @@ std::wstring CMachineTransaction::StepRefusal(const Step& step) const
     switch (step.kind) {
     case Step::Kind::Folder:
         return m_places.FolderRefusal(step.path);
-    case Step::Kind::File:
-        return m_places.FileRefusal(step.path);
+    case Step::Kind::File: {
+        // A link on another account's desktop is told by what its files
+        // lead to: the link itself, or the copies the run staged or set aside.
+        wchar_t staged[kBesidePathCapacity];
+        wchar_t backup[kBesidePathCapacity];
+        if (!StagedPaths(step.path.c_str(), staged, backup))
+            return m_places.FileRefusal(step.path);
+        return m_places.FileRefusal(step.path, {step.path, staged, backup});
+    }
     case Step::Kind::Value:
         return m_places.ValueKeyRefusal(step.path);
     case Step::Kind::KeyMade:

@@ -102,6 +102,10 @@ public:
     bool NoteServiceDown(const wchar_t* serviceDir);
     bool NoteServiceUp(const wchar_t* serviceDir);
 
+    // How long a file another program holds is waited for in the run's
+    // changes: one deadline for all of them, the links read among them.
+    CRetryDeadline& ChangeDeadline() { return m_changeDeadline; }
+
     // Records the warning of the first failure; later ones go to the log only.
     void Fail(const std::wstring& warning);
     bool Failed() const { return !m_failure.empty(); }
@@ -141,7 +145,7 @@ private:
     // "{target}.~qvnew" and "{target}.~qvold", in the extended-length form
     // where they pass the limit of a plain path.
     bool StagedPaths(const wchar_t* target, wchar_t (&staged)[kBesidePathCapacity],
-                     wchar_t (&backup)[kBesidePathCapacity]);
+                     wchar_t (&backup)[kBesidePathCapacity]) const;
     bool PrepareStage(const wchar_t* target, wchar_t (&staged)[kBesidePathCapacity]);
     bool UndoStep(const Step& step);
     bool FinishStep(const Step& step);

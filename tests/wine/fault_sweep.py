@@ -3,8 +3,9 @@
 Wine once for every operation that changes the machine, with that operation
 made to fail, and once more with the process ended abruptly there, for the
 courses: a fresh install, an upgrade from version 1 to version 2, the silent
-uninstall of version 1, a fresh install through the wizard, and the upgrade
-and the uninstall on Windows before NT 6.x.
+uninstall of version 1, a fresh install through the wizard, the upgrade and
+the uninstall on Windows before NT 6.x, and the three silent courses on
+Windows 10.
 
 Each course starts from each state of a table that applies to it: the plain
 sample, read-only, hidden and system files, an uninstall entry with subkeys
@@ -241,6 +242,11 @@ class Prefix:
         return machine.snapshot(self.session, other_names=course.state.other_names)
 
 
+# What a course's name says of the Windows it runs on: NT 6.1 by default;
+# Windows 10 tells an undeclared program 6.2, on the same NT 6 course.
+WINDOWS_NAMES = {"win7": "", "xp64": " (NT 5.2)", "win10": " (Windows 10)"}
+
+
 class Course:
     """One course of the sweep from one starting state: its saved starting
     machine, its command, and what one whole run of it does."""
@@ -250,8 +256,7 @@ class Course:
         self.state = state
         self.winver = winver
         self.wizard = through_wizard
-        self.name = ("wizard " + kind.split()[-1] if through_wizard else kind) + (
-            " (NT 5.2)" if winver == "xp64" else "")
+        self.name = ("wizard " + kind.split()[-1] if through_wizard else kind) + WINDOWS_NAMES[winver]
         self.command = f'"{UNINSTALLER}" SilentDel' if kind == "uninstall" else r'"C:\dist\setup.exe"' + (
             "" if through_wizard else " s")
         self.leaves_script = kind == "uninstall"  # a whole run ends with the self-removal script running
@@ -464,14 +469,15 @@ def spread_numbers(operations):
 
 
 def build_courses(state_names=None):
-    """Every state's courses, then the plain state's on Windows XP and
-    through the wizard."""
+    """Every state's courses, then the plain state's on Windows XP, on
+    Windows 10 and through the wizard."""
     states = [state for state in sweep_states.STATES if not state_names or state.name in state_names]
     courses = [Course(kind, state) for state in states for kind in state.courses]
     if any(state.name == "plain" for state in states):
         plain = sweep_states.state_named("plain")
         courses += [Course("fresh install", plain, through_wizard=True),
                     Course("upgrade", plain, winver="xp64"), Course("uninstall", plain, winver="xp64")]
+        courses += [Course(kind, plain, winver="win10") for kind in plain.courses]
     return courses
 
 
@@ -484,13 +490,14 @@ def course_numbers(course, whole):
 
 
 def make_clean_stores(prefix, work):
-    """The untouched prefix, saved once for Windows 7 and once for Windows XP
-    (Wine's version setting lies in the user's registry, which is restored)."""
+    """The untouched prefix, saved once for each Windows version (Wine's
+    version setting lies in the user's registry, which is restored)."""
     prefix.save(work["clean-win7"])
-    prefix.restore(work["clean-win7"])
-    prefix.session.run(["reg", "add", r"HKCU\Software\Wine", "/v", "Version", "/d",
-                        harness.winerun.WINDOWS_VERSIONS["xp64"], "/f"], timeout=120)
-    prefix.save(work["clean-xp64"])
+    for winver in ("xp64", "win10"):
+        prefix.restore(work["clean-win7"])
+        prefix.session.run(["reg", "add", r"HKCU\Software\Wine", "/v", "Version", "/d",
+                            harness.winerun.WINDOWS_VERSIONS[winver], "/f"], timeout=120)
+        prefix.save(work["clean-" + winver])
 
 
 def sweep(whole, workers, course_names=None, out=sys.stdout, only=None, state_names=None):
@@ -504,8 +511,8 @@ def sweep(whole, workers, course_names=None, out=sys.stdout, only=None, state_na
         for index in range(workers):
             made.append(Prefix(os.path.join(root, f"worker-{index}")))
             prefixes.put(made[-1])
-        work = {"root": root, "clean-win7": os.path.join(root, "store-clean-win7"),
-                "clean-xp64": os.path.join(root, "store-clean-xp64")}
+        work = {"root": root}
+        work.update({"clean-" + winver: os.path.join(root, "store-clean-" + winver) for winver in WINDOWS_NAMES})
         make_clean_stores(made[0], work)
         courses = [course for course in build_courses(state_names) if not course_names or course.name in course_names]
         sweep_states.print_table(out)

@@ -105,9 +105,11 @@ def service_state(session):
     return state
 
 
-def snapshot(session, folder_name="ZTA470", app_name=installation.APP_NAME, other_names=()):
+def snapshot(session, folder_name="ZTA470", app_name=installation.APP_NAME, other_names=(), desktops=()):
     """other_names: more product names whose links, group and Run value count
-    (an earlier version's, when the product was renamed)."""
+    (an earlier version's, when the product was renamed); desktops: more
+    Desktop folders (other accounts') whose product links count, with the
+    copies a run stages or sets aside beside them."""
     install_dir = uninstallation.install_dir(folder_name)
     files = files_below(session, install_dir)
     files.update(files_below(session, install_dir + ".setup-journal"))
@@ -116,11 +118,15 @@ def snapshot(session, folder_name="ZTA470", app_name=installation.APP_NAME, othe
     for name in (app_name,) + tuple(other_names):
         desktop_link = installation.desktop_link(session, name)
         group = installation.group_folder(name)
-        for path in [desktop_link] + [p for p in files_below(session, group) if p.lower().endswith(".lnk")]:
+        others = [folder + "\\" + name + ".lnk" for folder in desktops]
+        for path in [desktop_link] + others + [p for p in files_below(session, group) if p.lower().endswith(".lnk")]:
             if os.path.exists(session.host_path(path)):
                 links[path] = installation.link_info(session, path)
         files.update(files_below(session, group))
         files.update(files_below(session, desktop_link))
+        for link in others:
+            for suffix in ("", ".~qvnew", ".~qvold"):
+                files.update(files_below(session, link + suffix))
         run_values[name] = harness.reg_query(session, installation.RUN_KEY, name)
     return {
         "files": files,

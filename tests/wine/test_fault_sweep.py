@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """A spread sample of the fault sweep (fault_sweep.py) for every test run: for
-a fresh install, an upgrade and an uninstall from the plain sample, and for
+a fresh install, an upgrade and an uninstall from the plain sample (on
+Windows 7 and on Windows 10), and for
 the upgrade from read-only, hidden and system files, the first and the last
 operation and the first of each kind, each made to fail (the machine is then
 as before) and each ended abruptly (the next run then succeeds and the
@@ -16,10 +17,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fault_sweep  # noqa: E402
 
 
-# (states, courses): the plain sample's silent courses, and the upgrade from
+# (states, courses): the plain sample's silent courses, on Windows 7 and on
+# Windows 10 (in one sweep, whose prefixes serve both), and the upgrade from
 # read-only, hidden and system files, which meets them both in the
 # distribution and in the installation.
-SAMPLES = ((("plain",), ("fresh install", "upgrade", "uninstall")),
+SAMPLES = ((("plain",), ("fresh install", "upgrade", "uninstall", "fresh install (Windows 10)",
+                         "upgrade (Windows 10)", "uninstall (Windows 10)")),
            (("read-only files",), ("upgrade",)))
 
 

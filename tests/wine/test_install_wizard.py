@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""The install wizard from start to end, driven with real mouse clicks on the
-test's own display: the window as it opens, the running and finished phases,
-and whether the installed application is started afterwards."""
+"""The install wizard from start to end on Windows 10, driven with real mouse
+clicks on the test's own display: the window as it opens, the running and
+finished phases, and whether the installed application is started
+afterwards."""
 
 import os
 import sys
@@ -20,8 +21,10 @@ APP_STARTED = r"^app started"
 
 
 class InstallWizardTest(harness.SessionTestCase):
-    # A German user: the wizard's texts come from setupDEU.dll.
-    session_options = dict(display=True, locale="de_DE.UTF-8")
+    # A German user on Windows 10: the wizard's texts come from setupDEU.dll.
+    # (The wizard's tests of the keyboard, the accessible objects and the
+    # dots per inch run on Windows 7.)
+    session_options = dict(display=True, locale="de_DE.UTF-8", winver="win10")
 
     @classmethod
     def setUpClass(cls):

@@ -81,6 +81,23 @@ class SilentInstallXp64Test(harness.SessionTestCase):
         self.assertEqual([], inst.standin_lines(self.session))
         self.assertEqual({}, inst.compat_marks(self.session))
 
+    def test_z_uninstall_removes_a_lengthened_run_value(self):
+        # Last, since it removes the installation. The user gave the
+        # application more arguments at logon, longer than any command line
+        # the setup writes: the value still starts the installed application,
+        # and must not keep starting a program that is gone.
+        session = self.session
+        command = f'"{APP}" min' + " --verbose" * 100
+        escaped = command.replace("\\", "\\\\").replace('"', '\\"')
+        with open(session.host_path(r"C:\run-value.reg"), "w", encoding="utf-16") as reg:
+            reg.write(f'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE{inst.RUN_KEY[4:]}]\r\n'
+                      f'"{inst.APP_NAME}"="{escaped}"\r\n')
+        self.assertEqual(0, session.run(["reg", "import", r"C:\run-value.reg", harness.REG_VIEW]).returncode)
+        self.assertEqual(command, harness.reg_query(session, inst.RUN_KEY, inst.APP_NAME))
+        code, log = inst.logged_run(session, inst.uninstall_entry(session)["QuietUninstallString"])
+        self.assertEqual(0, code, log[-20:])
+        self.assertIsNone(harness.reg_query(session, inst.RUN_KEY, inst.APP_NAME))
+
 
 if __name__ == "__main__":
     unittest.main()

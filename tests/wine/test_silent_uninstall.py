@@ -73,6 +73,10 @@ class QuietUninstallTest(unittest.TestCase):
     def test_nt6(self):
         self.run_course("win7", nt6=True)
 
+    def test_nt6_on_windows_10(self):
+        # Windows 10 and 11 tell the setup, which declares no later Windows, 6.2.
+        self.run_course("win10", nt6=True)
+
     def test_before_nt6(self):
         self.run_course("xp64", nt6=False)
 

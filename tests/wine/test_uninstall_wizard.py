@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""The uninstall wizard, started the way the machine's uninstall entry starts
-it: cancelled it leaves everything in place; run to its end it removes the
-installation and, once it has ended, its own Uninstall folder."""
+"""The uninstall wizard on Windows 10, started the way the machine's
+uninstall entry starts it: cancelled it leaves everything in place; run to
+its end it removes the installation and, once it has ended, its own
+Uninstall folder."""
 
 import os
 import sys
@@ -19,7 +20,9 @@ APPLICATION = installation.INSTALL_DIR + r"\RIDoreDizor.exe"
 
 
 class UninstallWizardTest(harness.SessionTestCase):
-    session_options = dict(display=True)
+    # On Windows 10; the uninstall course's test runs the wizard on Windows 7
+    # and before NT 6.x.
+    session_options = dict(display=True, winver="win10")
 
     @classmethod
     def setUpClass(cls):
