@@ -90,9 +90,7 @@ class AccountsTestCase(harness.SessionTestCase):
         path = r"C:\accounts.reg"
         with open(session.host_path(path), "w", encoding="utf-16") as reg:
             reg.write(reg_file_text(keys))
-        result = session.run(["reg", "import", path, harness.REG_VIEW], timeout=120)
-        if result.returncode != 0:
-            raise AssertionError(f"reg import failed: {result.stdout} {result.stderr}")
+        harness.reg_change(session, "import", path, harness.REG_VIEW)
 
     def tearDown(self):
         for name in ("SETUP_FAULT_AT", "SETUP_FAULT"):

@@ -106,6 +106,21 @@ def reg_query_output(session, key, *switches):
     raise AssertionError(f"reg query {key} failed: exit {result.returncode}: {result.stderr.strip()[-200:]}")
 
 
+def reg_change(session, *arguments):
+    """Runs "reg arguments..." (add, delete or import) to change the registry,
+    tried again where Wine failed to start reg.exe at all (no answer of its
+    own); raises with reg's answer when it refused the change."""
+    for _attempt in range(3):
+        result = session.run(["reg", *arguments], timeout=120)
+        if result.returncode == 0:
+            return
+        if result.stdout.startswith("reg:"):
+            break
+        time.sleep(1)
+    raise AssertionError(f"reg {' '.join(arguments)} failed: exit {result.returncode}: "
+                         f"{result.stdout.strip()} {result.stderr.strip()[-200:]}")
+
+
 def reg_query(session, key, value=None, view=REG_VIEW):
     """Values of a registry key as {name: data}; None when the key is missing.
     With value, only that value's data, or None when it is missing. view

@@ -92,7 +92,7 @@ class SilentInstallXp64Test(harness.SessionTestCase):
         with open(session.host_path(r"C:\run-value.reg"), "w", encoding="utf-16") as reg:
             reg.write(f'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE{inst.RUN_KEY[4:]}]\r\n'
                       f'"{inst.APP_NAME}"="{escaped}"\r\n')
-        self.assertEqual(0, session.run(["reg", "import", r"C:\run-value.reg", harness.REG_VIEW]).returncode)
+        harness.reg_change(session, "import", r"C:\run-value.reg", harness.REG_VIEW)
         self.assertEqual(command, harness.reg_query(session, inst.RUN_KEY, inst.APP_NAME))
         code, log = inst.logged_run(session, inst.uninstall_entry(session)["QuietUninstallString"])
         self.assertEqual(0, code, log[-20:])

@@ -132,10 +132,10 @@ class EntryTreeRollbackTest(rollback.RollbackTestCase):
         self.install(FAULTS2)
         for below, name, kind, data in ENTRY_TREE:
             key = inst.UNINSTALL_KEY + ("\\" + below if below else "")
-            command = ["reg", "add", key, harness.REG_VIEW, "/f"]
+            command = ["add", key, harness.REG_VIEW, "/f"]
             if name is not None:
                 command += ["/v", name, "/t", kind, "/d", data]
-            self.assertEqual(0, self.session.run(command, timeout=60).returncode, command)
+            harness.reg_change(self.session, *command)
 
     def test_failed_uninstall_restores_the_entry_as_a_tree(self):
         session = self.session

@@ -34,10 +34,8 @@ def point_temp_at(session, windows_folder):
     afterwards takes (GetTempPathW follows them)."""
     os.makedirs(session.host_path(windows_folder), exist_ok=True)
     for name in ("TEMP", "TMP"):
-        result = session.run(["reg", "add", r"HKCU\Environment", "/v", name, "/t", "REG_EXPAND_SZ", "/d",
-                              windows_folder, "/f"])
-        if result.returncode != 0:
-            raise AssertionError(f"reg add {name}: {result.stdout} {result.stderr}")
+        harness.reg_change(session, "add", r"HKCU\Environment", "/v", name, "/t", "REG_EXPAND_SZ", "/d",
+                           windows_folder, "/f")
 
 
 def listing(session, windows_folder):
