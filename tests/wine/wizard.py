@@ -93,9 +93,14 @@ def wait_for_setup_window(session, timeout=60):
 
 
 def snapshot(session, wait_seconds=30):
-    """The wizard as it is now (waits for it to appear); None when there is none."""
+    """The wizard as it is now (waits for it to appear); None when there is
+    none. A probe that printed nothing at all, not even "no wizard", was lost
+    by Wine ("wine client error") and is tried again."""
     wait_for_setup_window(session, wait_seconds)
-    result = probe(session, "dump", wait_seconds, timeout=wait_seconds + 60)
+    for _attempt in range(3):
+        result = probe(session, "dump", wait_seconds, timeout=wait_seconds + 60)
+        if result.stdout.strip():
+            break
     view = Snapshot(result.stdout.splitlines())
     return view if view.window else None
 
