@@ -287,7 +287,7 @@ bool KeepOtherAccountsLinks(const CRunState& run, CMachineTransaction& transacti
                             InstallRecord& record)
 {
     const SetupConfig& config = run.Config();
-    const CProductPlaces places(run);
+    const CProductPlaces& places = transaction.Places();
     wchar_t application[MAX_PATH];
     std::vector<std::wstring> kept;
     for (const std::wstring& link : earlier.links) {
@@ -610,7 +610,7 @@ TransactionResult RunInstall(const CRunState& run)
         return refused;
     }
     InstallRecord earlier;
-    ReadOwnInstallRecord(CProductPlaces(run), run.Log(), earlier);
+    ReadOwnInstallRecord(transaction.Places(), run.Log(), earlier);
 
     if (!CarryOutInstall(run, transaction, service, earlier) && !transaction.Failed())
         transaction.Fail(L"The install could not be completed.");  // every step names its failure; a fallback

@@ -172,7 +172,7 @@ bool RunUninstall(const CRunState& run)
         return false;
     }
     InstallRecord record;
-    const bool recorded = ReadOwnInstallRecord(CProductPlaces(run), run.Log(), record);
+    const bool recorded = ReadOwnInstallRecord(transaction.Places(), run.Log(), record);
 
     if (run.Platform().bIsNT6) {
         if (!transaction.NoteServiceDown(installDir))

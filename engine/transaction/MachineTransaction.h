@@ -73,6 +73,9 @@ public:
 
     // "{install folder}.setup-journal"; empty when it does not fit.
     const wchar_t* JournalPath() const { return m_szJournal; }
+    // The installation's places, against which the journal's steps are
+    // checked; the course checks the install record by the same.
+    const CProductPlaces& Places() const { return m_places; }
 
     // Opens the journal; course names the run in it ("install", "uninstall").
     bool Begin(const wchar_t* course);
