@@ -36,9 +36,15 @@ prints the table of states, a table (state and course, operation number,
 operation, outcome, differences) and a summary per state and course. With
 --whole, the plain state's silent courses run every operation, and every
 other state and course a spread: the first and the last operation, the
-first of each kind and the quarters. Without it every course runs the
-sample: the first and the last operation and the first of each kind. SETUP_ARCH names
-the build (x64, or x86 under WoW64). The runs share prefixes: one Wine prefix
+first of each kind and the quarters. Without it the courses share one
+sample (sample_plan): every kind of operation that any course has, and the
+last operation of a fresh install, of an upgrade and of an uninstall (where
+each commits), is made to fail once and ended abruptly once, each at the
+first operation of that kind in a course, the two in different courses
+where two have the kind, and the courses that have a kind take turns, so
+that no course meets a kind again while another that has it has met it in
+no run; every course runs at least one failure and one abrupt end (at its
+last operation, where the kinds gave it none). SETUP_ARCH names the build (x64, or x86 under WoW64). The runs share prefixes: one Wine prefix
 per worker, restored between runs from a saved copy of the few places the
 setup touches (the registry files, Program Files, ProgramData, the users'
 folders, the distribution and the stand-in's record) while Wine is down."""
@@ -468,6 +474,54 @@ def spread_numbers(operations):
     return sorted(set(sample_numbers(operations)) | {max(1, count * part // 4) for part in (1, 2, 3)})
 
 
+def first_of_each_kind(operations):
+    """{kind: the number of its first operation}."""
+    found = {}
+    for number, operation in enumerate(operations, 1):
+        found.setdefault(operation_kind(operation), number)
+    return found
+
+
+def sample_plan(operations_by_label, ends_by_label=None):
+    """The sample the courses share, from {course label: its operations} (in
+    the courses' order): {label: [(number, "failure" or "kill"), ...]}.
+    ends_by_label: {label: what the course does}, where the last operation
+    of each such deed (the commit of an install, an upgrade, an uninstall)
+    counts as a kind of its own.
+
+    Every kind of operation meets a failure once and an abrupt end once, at
+    the first operation of that kind in the course that has been given the
+    fewest runs so far among those that have the kind (the earlier course on
+    a tie), the end in another course than the failure wherever another has
+    the kind. The rarest kinds are placed first, as they have the fewest
+    courses to go to. A course the kinds left without a failure or without
+    an end gets it at its last operation."""
+    labels = list(operations_by_label)
+    firsts = {label: first_of_each_kind(operations_by_label[label]) for label in labels}
+    for label, deed in (ends_by_label or {}).items():
+        if operations_by_label[label]:
+            firsts[label]["the last operation of " + deed] = len(operations_by_label[label])
+    kinds = sorted({kind for found in firsts.values() for kind in found},
+                   key=lambda kind: (sum(kind in firsts[label] for label in labels), kind))
+    plan = {label: set() for label in labels}
+
+    def least_used(candidates):
+        return min(candidates, key=lambda label: (len(plan[label]), labels.index(label)))
+
+    for kind in kinds:
+        having = [label for label in labels if kind in firsts[label]]
+        failed = least_used(having)
+        plan[failed].add((firsts[failed][kind], "failure"))
+        ended = least_used([label for label in having if label != failed] or having)
+        plan[ended].add((firsts[ended][kind], "kill"))
+    for label in labels:
+        last = len(operations_by_label[label])
+        for run in ("failure", "kill"):
+            if last and not any(planned == run for _number, planned in plan[label]):
+                plan[label].add((last, run))
+    return {label: sorted(runs) for label, runs in plan.items()}
+
+
 def build_courses(state_names=None):
     """Every state's courses, then the plain state's on Windows XP, on
     Windows 10 and through the wizard."""
@@ -481,28 +535,41 @@ def build_courses(state_names=None):
     return courses
 
 
-def course_numbers(course, whole):
+def course_runs(courses, whole):
+    """{course label: [(number, "failure" or "kill"), ...]}: with whole,
+    both at every operation of the plain state's silent courses on Windows 7
+    and at the spread of every other; otherwise the shared sample."""
     if not whole:
-        return sample_numbers(course.operations)
-    if course.state.name == "plain" and course.winver == "win7" and not course.wizard:
-        return list(range(1, len(course.operations) + 1))
-    return spread_numbers(course.operations)
+        return sample_plan({course.label: course.operations for course in courses},
+                           {course.label: course.kind for course in courses})
+    runs = {}
+    for course in courses:
+        if course.state.name == "plain" and course.winver == "win7" and not course.wizard:
+            numbers = range(1, len(course.operations) + 1)
+        else:
+            numbers = spread_numbers(course.operations)
+        runs[course.label] = [(number, run) for number in numbers for run in ("failure", "kill")]
+    return runs
 
 
-def make_clean_stores(prefix, work):
-    """The untouched prefix, saved once for each Windows version (Wine's
-    version setting lies in the user's registry, which is restored)."""
+def make_clean_stores(prefix, work, winvers):
+    """The untouched prefix, saved once for each Windows version the courses
+    run on (Wine's version setting lies in the user's registry, which is
+    restored); Windows 7's is always saved, as the others start from it."""
     prefix.save(work["clean-win7"])
     for winver in ("xp64", "win10"):
+        if winver not in winvers:
+            continue
         prefix.restore(work["clean-win7"])
         prefix.session.run(["reg", "add", r"HKCU\Software\Wine", "/v", "Version", "/d",
                             harness.winerun.WINDOWS_VERSIONS[winver], "/f"], timeout=120)
         prefix.save(work["clean-" + winver])
 
 
-def sweep(whole, workers, course_names=None, out=sys.stdout, only=None, state_names=None):
-    """Runs the sweep (only: these operation numbers); returns the rows:
-    (state and course, number, operation, outcome, problems)."""
+def sweep(whole, workers, course_names=None, out=sys.stdout, only=None, state_names=None, labels=None):
+    """Runs the sweep (only: these operation numbers; labels: only the courses
+    of these "state: course" labels); returns the rows: (state and course,
+    number, operation, outcome, problems)."""
     root = tempfile.mkdtemp(prefix="faultsweep-")
     prefixes = queue.Queue()
     made = []
@@ -511,10 +578,11 @@ def sweep(whole, workers, course_names=None, out=sys.stdout, only=None, state_na
         for index in range(workers):
             made.append(Prefix(os.path.join(root, f"worker-{index}")))
             prefixes.put(made[-1])
+        courses = [course for course in build_courses(state_names) if not course_names or course.name in course_names]
+        courses = [course for course in courses if not labels or course.label in labels]
         work = {"root": root}
         work.update({"clean-" + winver: os.path.join(root, "store-clean-" + winver) for winver in WINDOWS_NAMES})
-        make_clean_stores(made[0], work)
-        courses = [course for course in build_courses(state_names) if not course_names or course.name in course_names]
+        make_clean_stores(made[0], work, {course.winver for course in courses})
         sweep_states.print_table(out)
 
         def with_prefix(job, *arguments):
@@ -550,19 +618,21 @@ def sweep(whole, workers, course_names=None, out=sys.stdout, only=None, state_na
                   ", ".join(f"{course.label} {len(course.operations)} operations" for course in ready),
                   file=out, flush=True)
             # The courses take turns, so that a sweep cut short has seen each.
-            numbers = {course.label: course_numbers(course, whole) for course in ready}
+            runs = course_runs(ready, whole)
             if only:
-                numbers = {course.label: [number for number in sorted(only) if number <= len(course.operations)]
-                           for course in ready}
+                runs = {course.label: [(number, run) for number in sorted(only) if number <= len(course.operations)
+                                       for run in ("failure", "kill")] for course in ready}
             jobs = {}
-            for turn in range(max((len(listed) for listed in numbers.values()), default=0)):
+            for turn in range(max((len(listed) for listed in runs.values()), default=0)):
                 for course in ready:
-                    if turn >= len(numbers[course.label]):
+                    if turn >= len(runs[course.label]):
                         continue
-                    number = numbers[course.label][turn]
-                    fault = ERRORS[(number - 1) % len(ERRORS)][0]
-                    jobs[pool.submit(with_prefix, check_failure, course, number)] = (course, number, fault)
-                    jobs[pool.submit(with_prefix, check_kill, course, number)] = (course, number, "kill")
+                    number, run = runs[course.label][turn]
+                    if run == "failure":
+                        fault = ERRORS[(number - 1) % len(ERRORS)][0]
+                        jobs[pool.submit(with_prefix, check_failure, course, number)] = (course, number, fault)
+                    else:
+                        jobs[pool.submit(with_prefix, check_kill, course, number)] = (course, number, "kill")
             for job in concurrent.futures.as_completed(jobs):
                 course, number, kind = jobs[job]
                 try:
