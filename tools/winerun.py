@@ -119,27 +119,55 @@ def _template_root(arch, winver):
     return os.path.join(TEMPLATES, arch + "-" + winver)
 
 
+def _set_registry(env, values):
+    """Writes HKCU values [(key, name, text)] into a prefix whose Wine is
+    down, by one start of reg.exe (an import), and waits until Wine has put
+    the registry on the disk."""
+    lines = ["Windows Registry Editor Version 5.00", ""]
+    for key in dict.fromkeys(key for key, _name, _value in values):
+        lines.append("[" + key.replace("HKCU", "HKEY_CURRENT_USER", 1) + "]")
+        lines += [f'"{name}"="{value}"' for own_key, name, value in values if own_key == key]
+        lines.append("")
+    settings = os.path.join(env["WINEPREFIX"], "drive_c", "template-settings.reg")
+    with open(settings, "w", encoding="utf-16") as reg_file:
+        reg_file.write("\r\n".join(lines))
+    try:
+        subprocess.run(["wine", "reg", "import", r"C:\template-settings.reg"], env=env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    finally:
+        os.remove(settings)
+    subprocess.run(["wineserver", "-k"], env=env, check=False)
+    _wait_server(env)
+
+
 def _build_template(arch, winver):
     """An x86 template is booted with both halves of Wine present: only then
-    does C:\\windows\\syswow64 hold the 32-bit system."""
+    does C:\\windows\\syswow64 hold the 32-bit system. Windows 7's template
+    is booted; the others are copies of it with Wine's version setting
+    changed, which is all that tells them apart."""
     root = _template_root(arch, winver)
     shutil.rmtree(root, ignore_errors=True)
     prefix, home = os.path.join(root, "prefix"), os.path.join(root, "home")
-    os.makedirs(home)
     env = _base_env(prefix, home, arch)
-    env.update(BOOT_ENV)
-    subprocess.run(["wine", "wineboot", "-i"], env=env, check=True,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _wait_server(env)
-    settings = [(r"HKCU\Software\Wine", "Version", WINDOWS_VERSIONS[winver])]
-    # An empty override is a disabled library.
-    settings += [(r"HKCU\Software\Wine\DllOverrides", name, "") for name in DISABLED_DLLS]
-    for key, name, value in settings:
-        subprocess.run(["wine", "reg", "add", key, "/v", name, "/d", value, "/f"], env=env, check=True,
+    if winver != "win7":
+        base = _template_root(arch, "win7")
+        if not _is_ready(base):
+            _build_template(arch, "win7")
+        os.makedirs(root)
+        subprocess.run(["cp", "-a", os.path.join(base, "prefix"), prefix], check=True)
+        os.makedirs(home)
+        _set_registry(env, [(r"HKCU\Software\Wine", "Version", WINDOWS_VERSIONS[winver])])
+    else:
+        os.makedirs(home)
+        env.update(BOOT_ENV)
+        subprocess.run(["wine", "wineboot", "-i"], env=env, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    subprocess.run(["wineserver", "-k"], env=env, check=False)
-    _wait_server(env)
-    _make_folders_real(prefix)
+        _wait_server(env)
+        settings = [(r"HKCU\Software\Wine", "Version", WINDOWS_VERSIONS[winver])]
+        # An empty override is a disabled library.
+        settings += [(r"HKCU\Software\Wine\DllOverrides", name, "") for name in DISABLED_DLLS]
+        _set_registry(env, settings)
+        _make_folders_real(prefix)
     with open(os.path.join(root, "ready"), "w") as ready:
         ready.write(TEMPLATE_FORM)
 
