@@ -134,12 +134,17 @@ class AccountsTestCase(harness.SessionTestCase):
         """{account: what its desktop holds of the product}: the link's target,
         "no link", or "no Desktop folder"; and any staged or set-aside copy."""
         found = {}
+        with_folder = [account for account in self.accounts
+                       if os.path.isdir(self.session.host_path(account.disk_desktop))]
+        # Every account's link read back by one start of the probe.
+        infos = dict(zip((account.name for account in with_folder),
+                         inst.link_infos(self.session, [account.link for account in with_folder])))
         for account in self.accounts:
             folder = self.session.host_path(account.disk_desktop)
-            if not os.path.isdir(folder):
+            if account.name not in infos:
                 found[account.name] = "no Desktop folder"
                 continue
-            info = inst.link_info(self.session, account.link)
+            info = infos[account.name]
             held = info["target"] if info and "target" in info else ("no link" if info is None else str(info))
             leftovers = sorted(name for name in os.listdir(folder) if ".~qv" in name)
             found[account.name] = held + (f" and {leftovers}" if leftovers else "")

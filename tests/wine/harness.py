@@ -143,6 +143,55 @@ def reg_query(session, key, value=None, view=REG_VIEW):
     return values.get(value)
 
 
+def readback(session, requests):
+    """Many read-backs by one start of the readback probe, in place of a
+    start of reg.exe or of lnkinfo for each. requests: [(word, name)], word
+    "tree" (a key and all below it), "values" (a key's own values; both read
+    as reg query's /reg:64 reads them) or "link" (a shell link). Returns one
+    answer for each, in order: for a key {subkey path below it ("" for the
+    key itself): {value name: (REG_TYPE, data as reg query shows it)}}, for
+    a link {"target": ..., "arguments": ...} or {"unreadable": why}; None
+    when it is not there. As with reg.exe, a probe that Wine failed to start
+    (no "end" line) is started again, and one that keeps failing raises."""
+    if not requests:
+        return []
+    argv = [testkit("readback")]
+    for word, name in requests:
+        argv += [word, name]
+    for _attempt in range(3):
+        result = session.run(argv, timeout=60)
+        lines = result.stdout.splitlines()
+        if result.returncode == 0 and lines and lines[-1] == "end":
+            break
+        time.sleep(1)
+    else:
+        raise AssertionError(f"readback {requests} failed: exit {result.returncode}: {result.stderr.strip()[-200:]}")
+    answers = []
+    current = None
+    for line in lines[:-1]:
+        field, _, text = line.partition("=")
+        if field in ("tree", "values", "link") and len(answers) < len(requests) and \
+                (field, text) == requests[len(answers)]:
+            answers.append({})
+            current = None
+        elif line == "missing":
+            answers[-1] = None
+        elif line == "unreadable":
+            answers[-1] = {"unreadable": "the link does not load"}
+        elif field == "key":
+            current = answers[-1].setdefault(text, {})
+        elif field == "value" and current is not None:
+            name, value_type, data = text.split("\t", 2)
+            current[name] = (value_type, data)
+        elif field in ("target", "arguments"):
+            answers[-1][field] = text
+        else:
+            raise AssertionError(f"readback: a line it does not know: {line!r}")
+    if len(answers) != len(requests):
+        raise AssertionError(f"readback answered {len(answers)} of {len(requests)} requests: {result.stdout!r}")
+    return answers
+
+
 def wait_for(predicate, timeout=30, interval=0.2):
     """Polls until predicate() is true; returns its last value."""
     deadline = time.time() + timeout

@@ -188,6 +188,15 @@ def link_info(session, windows_path):
     return fields
 
 
+def link_infos(session, windows_paths, *requests):
+    """link_info of several links, read by one start of the readback probe
+    (with more of its requests after them, whose answers follow): [info of
+    each link in order] + [answer of each request]. The probe itself tells
+    a link that does not load ({"unreadable": ...}) from a missing one
+    (None), and a probe Wine lost is started again (harness.readback)."""
+    return harness.readback(session, [("link", path) for path in windows_paths] + list(requests))
+
+
 def windows_user(session):
     users = os.path.join(session.prefix, "drive_c", "users")
     return next(name for name in sorted(os.listdir(users)) if name != "Public")
@@ -218,9 +227,11 @@ def other_view_traces(session):
     traces = []
     if os.path.exists(session.host_path(OTHER_INSTALL_DIR)):
         traces.append(OTHER_INSTALL_DIR)
-    if harness.reg_query(session, OTHER_UNINSTALL_KEY) is not None:
+    # Both keys read back by one start of the probe.
+    entry, run_key = harness.readback(session, [("values", OTHER_UNINSTALL_KEY), ("values", OTHER_RUN_KEY)])
+    if entry is not None:
         traces.append(OTHER_UNINSTALL_KEY)
-    if harness.reg_query(session, OTHER_RUN_KEY, APP_NAME) is not None:
+    if run_key is not None and APP_NAME in run_key[""]:
         traces.append(OTHER_RUN_KEY + " value " + APP_NAME)
     return traces
 

@@ -17,7 +17,6 @@ import os
 import re
 import stat
 
-import harness
 import installation
 import uninstallation
 
@@ -69,25 +68,18 @@ def file_attributes(host_path):
     return marks + (" hidden" if bits & HIDDEN else "") + (" system" if bits & SYSTEM else "")
 
 
-def key_tree(session, key):
-    """{subkey path below key ("" for key itself): {value name: "REG_TYPE data"}};
-    None when the key is missing."""
-    output = harness.reg_query_output(session, key, "/s", harness.REG_VIEW)
-    if output is None:
-        return None
-    tree = {}
-    current = None
-    for line in output.splitlines():
-        if line.upper().startswith("HKEY_"):
-            below = line.split("\\", 1)[1] if "\\" in line else ""
-            own = key.split("\\", 1)[1]
-            current = below[len(own) + 1:] if below.lower().startswith(own.lower()) else below
-            tree.setdefault(current, {})
-            continue
-        match = re.match(r"^\s{4}(.*?)\s{4}(REG_\w+)(?:\s{4}(.*))?$", line)
-        if match and current is not None:
-            tree[current][match.group(1)] = f"{match.group(2)} {match.group(3) or ''}".rstrip()
-    return tree
+def set_file_attributes(session, marks_by_path):
+    """Gives files the marks "read-only", "hidden", "system" where Wine keeps
+    them (file_attributes), as attrib.exe would, without a start of it for
+    each mark (Wine's attrib.exe applies only the last of several marks
+    given at once): {Windows path: marks}."""
+    for path, marks in marks_by_path.items():
+        host = session.host_path(path)
+        if "read-only" in marks:
+            os.chmod(host, os.stat(host).st_mode & ~0o222)
+        bits = (HIDDEN if "hidden" in marks else 0) | (SYSTEM if "system" in marks else 0)
+        if bits:
+            os.setxattr(host, "user.DOSATTRIB", f"0x{bits:x}".encode())
 
 
 def service_state(session):
@@ -113,24 +105,32 @@ def snapshot(session, folder_name="ZTA470", app_name=installation.APP_NAME, othe
     install_dir = uninstallation.install_dir(folder_name)
     files = files_below(session, install_dir)
     files.update(files_below(session, install_dir + ".setup-journal"))
-    links = {}
-    run_values = {}
-    for name in (app_name,) + tuple(other_names):
+    link_paths = []
+    names = (app_name,) + tuple(other_names)
+    for name in names:
         desktop_link = installation.desktop_link(session, name)
         group = installation.group_folder(name)
         others = [folder + "\\" + name + ".lnk" for folder in desktops]
         for path in [desktop_link] + others + [p for p in files_below(session, group) if p.lower().endswith(".lnk")]:
-            if os.path.exists(session.host_path(path)):
-                links[path] = installation.link_info(session, path)
+            if os.path.exists(session.host_path(path)) and path not in link_paths:
+                link_paths.append(path)
         files.update(files_below(session, group))
         files.update(files_below(session, desktop_link))
         for link in others:
             for suffix in ("", ".~qvnew", ".~qvold"):
                 files.update(files_below(session, link + suffix))
-        run_values[name] = harness.reg_query(session, installation.RUN_KEY, name)
+    # Every link, the entry and the Run values, read back by one start of
+    # the probe.
+    *link_answers, entry, run_key = installation.link_infos(
+        session, link_paths, ("tree", installation.UNINSTALL_ROOT + "\\" + folder_name),
+        ("values", installation.RUN_KEY))
+    links = dict(zip(link_paths, link_answers))
+    run_values = {name: None if run_key is None else run_key[""].get(name, (None, None))[1] for name in names}
     return {
         "files": files,
-        "entry": key_tree(session, installation.UNINSTALL_ROOT + "\\" + folder_name),
+        "entry": None if entry is None else {below: {name: f"{value_type} {data}".rstrip()
+                                                     for name, (value_type, data) in values.items()}
+                                             for below, values in entry.items()},
         "run value": run_values if other_names else run_values[app_name],
         "links": links,
         "service": service_state(session),

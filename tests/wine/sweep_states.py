@@ -49,15 +49,7 @@ def wine(prefix, *argv):
 
 
 def set_attributes(prefix, marks_by_path):
-    """Sets them where Wine keeps them (machine.file_attributes): Wine's
-    attrib.exe applies only the last of several marks."""
-    for path, marks in marks_by_path.items():
-        host = prefix.session.host_path(path)
-        if "read-only" in marks:
-            os.chmod(host, os.stat(host).st_mode & ~0o222)
-        bits = (machine.HIDDEN if "hidden" in marks else 0) | (machine.SYSTEM if "system" in marks else 0)
-        if bits:
-            os.setxattr(host, "user.DOSATTRIB", f"0x{bits:x}".encode())
+    machine.set_file_attributes(prefix.session, marks_by_path)
 
 
 def read_only_files(prefix, course):

@@ -78,9 +78,9 @@ class ReinstallTest(harness.SessionTestCase):
         self.assertTrue(os.path.exists(session.host_path(UNINSTALLER)))
 
         self.assertEqual("2.00.00", inst.uninstall_entry(session)["DisplayVersion"])
-        self.assertEqual({"target": APP, "arguments": ""}, inst.link_info(session, inst.desktop_link(session)))
-        self.assertEqual({"target": UNINSTALLER, "arguments": "delpkg"},
-                         inst.link_info(session, inst.group_folder() + r"\Uninstall.lnk"))
+        self.assertEqual([{"target": APP, "arguments": ""}, {"target": UNINSTALLER, "arguments": "delpkg"}],
+                         inst.link_infos(session, [inst.desktop_link(session),
+                                                   inst.group_folder() + r"\Uninstall.lnk"]))
         self.assertEqual(sorted([inst.APP_NAME + ".lnk", "Uninstall.lnk"]),
                          sorted(os.listdir(session.host_path(inst.group_folder()))))
 

@@ -70,13 +70,12 @@ class FreshSilentInstallWin7Test(harness.SessionTestCase):
         self.assertEqual(["NorSrvSetup -i"], inst.standin_lines(self.session))
 
     def test_links_read_back_through_the_shell(self):
-        self.assertEqual({"target": APP, "arguments": ""},
-                         inst.link_info(self.session, inst.desktop_link(self.session)))
         group = inst.group_folder()
-        self.assertEqual({"target": APP, "arguments": ""},
-                         inst.link_info(self.session, group + "\\" + inst.APP_NAME + ".lnk"))
-        self.assertEqual({"target": UNINSTALLER, "arguments": "delpkg"},
-                         inst.link_info(self.session, group + r"\Uninstall.lnk"))
+        self.assertEqual([{"target": APP, "arguments": ""}, {"target": APP, "arguments": ""},
+                          {"target": UNINSTALLER, "arguments": "delpkg"}],
+                         inst.link_infos(self.session, [inst.desktop_link(self.session),
+                                                        group + "\\" + inst.APP_NAME + ".lnk",
+                                                        group + r"\Uninstall.lnk"]))
         self.assertEqual(sorted([inst.APP_NAME + ".lnk", "Uninstall.lnk"]),
                          sorted(os.listdir(self.session.host_path(group))))
 

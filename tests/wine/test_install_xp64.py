@@ -70,12 +70,11 @@ class SilentInstallXp64Test(harness.SessionTestCase):
 
     def test_links(self):
         group = inst.group_folder()
-        self.assertEqual({"target": APP, "arguments": ""},
-                         inst.link_info(self.session, inst.desktop_link(self.session)))
-        self.assertEqual({"target": APP, "arguments": ""},
-                         inst.link_info(self.session, group + "\\" + inst.APP_NAME + ".lnk"))
-        self.assertEqual({"target": UNINSTALLER, "arguments": "delpkg"},
-                         inst.link_info(self.session, group + r"\Uninstall.lnk"))
+        self.assertEqual([{"target": APP, "arguments": ""}, {"target": APP, "arguments": ""},
+                          {"target": UNINSTALLER, "arguments": "delpkg"}],
+                         inst.link_infos(self.session, [inst.desktop_link(self.session),
+                                                        group + "\\" + inst.APP_NAME + ".lnk",
+                                                        group + r"\Uninstall.lnk"]))
 
     def test_no_service_and_no_compatibility_mark(self):
         self.assertEqual([], inst.standin_lines(self.session))

@@ -39,11 +39,14 @@ FILE_NOT_REMOVED = ('The file "{}" could not be removed: a program may still use
 def other_product(session):
     """Everything of the other product: files, entry, links with their targets."""
     group = un.paths_below(session, inst.group_folder(OTHER_NAME))
+    desktop_link = inst.desktop_link(session, OTHER_NAME)
+    # The links and the entry, read back by one start of the probe.
+    *links, entry = inst.link_infos(session, [desktop_link] + group, ("values", OTHER_ENTRY))
     return {
         "files": un.paths_below(session, OTHER_DIR),
-        "entry": harness.reg_query(session, OTHER_ENTRY),
-        "desktop link": inst.link_info(session, inst.desktop_link(session, OTHER_NAME)),
-        "group": {path: inst.link_info(session, path) for path in group},
+        "entry": None if entry is None else {name: data for name, (_type, data) in entry[""].items()},
+        "desktop link": links[0],
+        "group": dict(zip(group, links[1:])),
     }
 
 

@@ -25,7 +25,7 @@ from rollback import (DIST1, DIST2, FAULTS2, SERVICE_WARNING, STOP_WARNING,  # n
 # replacement: the uninstaller (the first file placed), a picture and the
 # application.
 MARKED_FILES = ("setup.exe", r"Application\Images\alarm.gif", r"Application\RIDoreDizor.exe")
-ATTRIBUTES = ("+r", "+h", "+s")
+ATTRIBUTES = ("read-only", "hidden", "system")
 
 # Keys and values below the uninstall entry, as another tool may have added
 # them: (key below the entry, value name, type, data as "reg add" takes it).
@@ -39,12 +39,42 @@ ENTRY_TREE = [
 ]
 
 
+def reg_file_data(kind, data):
+    """A value of ENTRY_TREE as a .reg file writes it, from the text "reg add"
+    takes."""
+    def utf16_hex(text):
+        return ",".join(f"{byte:02x}" for byte in text.encode("utf-16-le"))
+    if kind == "REG_DWORD":
+        return f"dword:{int(data, 0):08x}"
+    if kind == "REG_QWORD":
+        return "hex(b):" + ",".join(f"{byte:02x}" for byte in int(data, 0).to_bytes(8, "little"))
+    if kind == "REG_BINARY":
+        return "hex:" + ",".join(data[index:index + 2] for index in range(0, len(data), 2))
+    if kind == "REG_EXPAND_SZ":
+        return "hex(2):" + utf16_hex(data + "\0")
+    if kind == "REG_MULTI_SZ":
+        return "hex(7):" + utf16_hex(data.replace("\\0", "\0") + "\0\0")
+    raise ValueError(kind)
+
+
+def entry_tree_import(entry_key):
+    """ENTRY_TREE below an entry as a .reg file's text."""
+    root = entry_key.replace("HKLM", "HKEY_LOCAL_MACHINE", 1)
+    lines = ["Windows Registry Editor Version 5.00", ""]
+    for below in dict.fromkeys(below for below, *_rest in ENTRY_TREE):
+        lines.append(f"[{root}{chr(92) + below if below else ''}]")
+        lines += [f'"{name}"={reg_file_data(kind, data)}' for key, name, kind, data in ENTRY_TREE
+                  if key == below and name is not None]
+        lines.append("")
+    return "\r\n".join(lines)
+
+
 def mark_distribution(session, dist):
-    """Gives the marked files of a distribution every attribute, one by one
-    (Wine's attrib takes one at a time)."""
+    """Gives the marked files of a distribution every attribute, where Wine
+    keeps them, as its attrib.exe would with a start for each mark."""
+    machine.set_file_attributes(session, {dist + relative: ATTRIBUTES for relative in MARKED_FILES})
     for relative in MARKED_FILES:
-        for attribute in ATTRIBUTES:
-            session.run(["cmd", "/c", "attrib", attribute, dist + relative], timeout=60)
+        assert machine.file_attributes(session.host_path(dist + relative)) == " read-only hidden system", relative
 
 
 def is_read_only(session, windows_path):
@@ -127,15 +157,17 @@ class ReadOnlyFilesTest(rollback.RollbackTestCase):
 
 class EntryTreeRollbackTest(rollback.RollbackTestCase):
     def install_with_tree(self):
-        """The test build of v2 installed, its entry grown by ENTRY_TREE."""
+        """The test build of v2 installed, its entry grown by ENTRY_TREE,
+        imported by one start of reg.exe."""
         self.clean_machine()
         self.install(FAULTS2)
-        for below, name, kind, data in ENTRY_TREE:
-            key = inst.UNINSTALL_KEY + ("\\" + below if below else "")
-            command = ["add", key, harness.REG_VIEW, "/f"]
-            if name is not None:
-                command += ["/v", name, "/t", kind, "/d", data]
-            harness.reg_change(self.session, *command)
+        path = self.session.host_path(r"C:\entry-tree.reg")
+        with open(path, "w", encoding="utf-16") as growth:
+            growth.write(entry_tree_import(inst.UNINSTALL_KEY))
+        try:
+            harness.reg_change(self.session, "import", r"C:\entry-tree.reg", harness.REG_VIEW)
+        finally:
+            os.remove(path)
 
     def test_failed_uninstall_restores_the_entry_as_a_tree(self):
         session = self.session

@@ -169,9 +169,11 @@ def product_traces(session, folder_name="ZTA470", app_name=APP_NAME):
     """Everything of the product that is on the machine now: files and folders
     as Windows paths, registry entries and links."""
     traces = paths_below(session, install_dir(folder_name))
-    if harness.reg_query(session, UNINSTALL_ROOT + "\\" + folder_name) is not None:
+    # The entry and the Run key, read back by one start of the probe.
+    entry, run_key = harness.readback(session, [("values", UNINSTALL_ROOT + "\\" + folder_name), ("values", RUN_KEY)])
+    if entry is not None:
         traces.append(f"registry {UNINSTALL_ROOT}\\{folder_name}")
-    if harness.reg_query(session, RUN_KEY, app_name) is not None:
+    if run_key is not None and app_name in run_key[""]:
         traces.append(f"registry {RUN_KEY} value {app_name}")
     desktop_link = installation.desktop_link(session, app_name)
     if os.path.exists(session.host_path(desktop_link)):
