@@ -19,8 +19,10 @@ SHELL := /bin/bash
 JOBS ?= 2
 # The Wine tests spend most of their time waiting (for Wine to start, for
 # timers, for the self-removal script's passes); each has its own prefix and
-# display, so four at a time keep two cores busy without disturbing each other.
-TEST_JOBS ?= 4
+# display, so twice as many tests as cores keep every core busy without
+# disturbing each other (four on two cores). The fault sweep's sample counts
+# as two: it runs two prefixes at a time itself.
+TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release
 
 .PHONY: all bootstrap build dist test demo screenshots preview sign bench faults clean
