@@ -14,7 +14,41 @@ COLORREF PixelColor(DWORD pixel)
     return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
 }
 
+// The format both ways of moving pixels use: 32 bits each, rows from the top.
+BITMAPINFO TopDownFormat(SIZE size)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
 }  // namespace
+
+bool ReadPixels(HBITMAP bitmap, SIZE size, std::vector<DWORD>& pixels)
+{
+    pixels.assign(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy), 0);
+    BITMAPINFO info = TopDownFormat(size);
+    HDC screen = ::GetDC(nullptr);
+    const int rows = ::GetDIBits(screen, bitmap, 0, static_cast<UINT>(size.cy), pixels.data(), &info,
+                                 DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, screen);
+    return rows == size.cy;
+}
+
+bool WritePixels(HBITMAP bitmap, SIZE size, const std::vector<DWORD>& pixels)
+{
+    BITMAPINFO info = TopDownFormat(size);
+    HDC screen = ::GetDC(nullptr);
+    const int rows = ::SetDIBits(screen, bitmap, 0, static_cast<UINT>(size.cy), pixels.data(), &info,
+                                 DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, screen);
+    return rows == size.cy;
+}
 
 SIZE BitmapSize(HBITMAP bitmap)
 {
@@ -57,18 +91,8 @@ HRGN CreateRegionFromBitmap(HBITMAP bitmap, COLORREF key)
         return ::CreateRectRgn(0, 0, 0, 0);
 
     // All pixels in one block, as 32-bit values, rows top to bottom.
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    std::vector<DWORD> pixels(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy));
-    win::MemoryDC memory(nullptr);
-    if (memory.IsNull() ||
-        ::GetDIBits(memory, bitmap, 0, static_cast<UINT>(size.cy), pixels.data(), &info,
-                    DIB_RGB_COLORS) != size.cy)
+    std::vector<DWORD> pixels;
+    if (!ReadPixels(bitmap, size, pixels))
         return nullptr;
 
     // The runs, in the order the reference rule unites them.

@@ -45,41 +45,6 @@ DWORD PixelOf(COLORREF color)
            GetBValue(color);
 }
 
-BITMAPINFO TopDownFormat(SIZE size)
-{
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
-
-// The pixels of a bitmap (not selected into a device context), row by row
-// from the top; false when they cannot be read.
-bool ReadPixels(HBITMAP bitmap, SIZE size, std::vector<DWORD>& pixels)
-{
-    pixels.assign(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy), 0);
-    BITMAPINFO info = TopDownFormat(size);
-    HDC screen = ::GetDC(nullptr);
-    const int rows = ::GetDIBits(screen, bitmap, 0, static_cast<UINT>(size.cy), pixels.data(), &info,
-                                 DIB_RGB_COLORS);
-    ::ReleaseDC(nullptr, screen);
-    return rows == size.cy;
-}
-
-bool WritePixels(HBITMAP bitmap, SIZE size, const std::vector<DWORD>& pixels)
-{
-    BITMAPINFO info = TopDownFormat(size);
-    HDC screen = ::GetDC(nullptr);
-    const int rows = ::SetDIBits(screen, bitmap, 0, static_cast<UINT>(size.cy), pixels.data(), &info,
-                                 DIB_RGB_COLORS);
-    ::ReleaseDC(nullptr, screen);
-    return rows == size.cy;
-}
-
 // Gives every key pixel the colour of the nearest picture pixel of its row,
 // and a row without any that of the nearest row that has one, so that a
 // smoothing filter blends picture colours only. False when the whole bitmap

@@ -1,6 +1,6 @@
 #include "core/MachineSeam.h"
 
-#include "core/FileOperations.h"
+#include "core/FileAttributes.h"
 #include "core/NumberText.h"
 
 #include "win/OwnedHandle.h"

@@ -19,6 +19,8 @@ OUTPUT_SECTION = re.compile(r"^[0-9a-f]+ [0-9a-f]+\s+\d+ (\.\S+)$")
 INPUT_SECTION = re.compile(r"^[0-9a-f]+ ([0-9a-f]+)\s+\d+ {9}(\S.*):\((\S+)\)$")
 # "00001010 00000000     0                 CSetupApp::InitInstance()": a symbol in it.
 SYMBOL = re.compile(r"^[0-9a-f]+ [0-9a-f]+\s+\d+ {17}(\S.*)$")
+LIBRARY_ROOM = "library/runtime"
+UNATTRIBUTED_ROOM = "unattributed"
 LTO_OBJECT = re.compile(r"\.lto\.obj$")
 # mingw-w64 names the members of its libraries after the library:
 # "lib32_libmingwex_a-gdtoa.o", and "libkernel32s00135.o" or
@@ -88,6 +90,9 @@ def owner_of(symbol):
 class LinkMap:
     def __init__(self, path):
         self.sizes = {}  # contributor -> {output section: bytes}
+        # Every kept input section as (output section, object, the first
+        # symbol it holds or None, bytes): what rooms() attributes.
+        self.sections = []
         output = pending = None
         with open(path, encoding="utf-8", errors="replace") as file:
             for line in file:
@@ -108,14 +113,17 @@ class LinkMap:
                         pending = (obj, size)
                     else:
                         self._add(section, obj, size)
+                        self._keep(section, obj, None, size)
                     continue
                 symbol = SYMBOL.match(line)
                 if symbol and pending:
                     obj, size = pending
                     self._add(output, f"{owner_of(symbol.group(1))} ({obj})", size)
+                    self._keep(output, obj, symbol.group(1), size)
                     pending = None
                 elif pending and not symbol:
                     self._add(output, f"unnamed ({pending[0]})", pending[1])
+                    self._keep(output, pending[0], "", pending[1])
                     pending = None
 
     def _add(self, output, name, size):
@@ -123,6 +131,28 @@ class LinkMap:
             return
         by_section = self.sizes.setdefault(name, {})
         by_section[output] = by_section.get(output, 0) + size
+
+    def _keep(self, output, obj, symbol, size):
+        if output is not None and size:
+            self.sections.append((output, obj, symbol, size))
+
+    def rooms(self, sections, room_of):
+        """{room: {section: bytes}} over the given output sections. The
+        program's own code (the objects link-time optimisation made) goes
+        to room_of(symbol), which answers a room's name, or None for a symbol
+        it cannot place ("unattributed"); every other object is
+        "library/runtime"."""
+        table = {}
+        for output, obj, symbol, size in self.sections:
+            if output not in sections:
+                continue
+            if symbol is None:
+                room = LIBRARY_ROOM
+            else:
+                room = room_of(symbol) or UNATTRIBUTED_ROOM
+            by_section = table.setdefault(room, {})
+            by_section[output] = by_section.get(output, 0) + size
+        return table
 
     def contributors(self, sections):
         """(name, {section: bytes}) of every contributor with bytes in the given

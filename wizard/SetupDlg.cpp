@@ -1,7 +1,6 @@
 #include "wizard/SetupDlg.h"
 
 #include <oleacc.h>
-#include <windowsx.h>
 
 #include <cwchar>
 
@@ -28,8 +27,6 @@ constexpr int kProgressTimerLimit = 95;
 CSetupDlg::CSetupDlg(const CRunState& run, CUninstallCourse* uninstall, HWND parent)
     : win::Dialog(::GetModuleHandleW(nullptr), IDD_SETUP_DIALOG, parent),
       m_run(run),
-      m_bmSkin(),
-      m_skin(),
       m_szTitle(),
       m_bUninstall(uninstall != nullptr),
       m_work(run, uninstall),
@@ -67,7 +64,8 @@ bool CSetupDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
             return true;
         }
         if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == IDC_CLOSE) {
-            OnCloseButton();
+            // The close button only repeats Cancel, or Finish without a launch.
+            SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
             return true;
         }
         break;
@@ -81,10 +79,15 @@ bool CSetupDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     case WM_ERASEBKGND:
         if (m_skin.IsNull())
             return false;  // without a skin the dialog erases as any other
-        result = OnEraseBkgnd(reinterpret_cast<HDC>(wParam));
+        // Erased or not, nothing else paints over the skin's place.
+        m_skin.Paint(reinterpret_cast<HDC>(wParam));
+        result = TRUE;
         return true;
     case WM_LBUTTONDOWN:
-        OnLButtonDown(static_cast<UINT>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        // A press on the face counts as a press on a caption: the system
+        // moves the window with the mouse until the button is let go.
+        // Presses on the controls reach the controls instead.
+        PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, lParam);
         return false;  // the default handling follows
     case WM_SETTINGCHANGE:
     case WM_SYSCOLORCHANGE:
@@ -124,11 +127,13 @@ BOOL CSetupDlg::OnInitDialog()
     m_nDpi = win::WindowDpi(m_hWnd);
     m_hDialogFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
     m_nDialogFontDpi = m_nDpi;
-    LoadSkinBitmaps();
+    m_skin.Load(GetModule(), m_hWnd);
+    m_skin.Scale(m_nDpi);
+    LoadButtonFaces();
     InitTexts();
     ApplyContrast();
     DescribeControls();
-    ShapeWindowFromSkin();
+    m_skin.ShapeWindow(m_hWnd, m_nDpi, m_run.Log());
     LayoutControls();
     // The ready phase: Finish, the check box and the bar come later.
     m_btnFinish.ShowWindow(SW_HIDE);
@@ -136,13 +141,6 @@ BOOL CSetupDlg::OnInitDialog()
     m_progress.ShowWindow(SW_HIDE);
     FocusDefaultButton(m_btnAction);
     return FALSE;  // the focus has been placed
-}
-
-void CSetupDlg::LoadSkinBitmaps()
-{
-    LoadSkin();
-    ScaleSkin();
-    LoadButtonFaces();
 }
 
 void CSetupDlg::LoadButtonFaces()
@@ -168,12 +166,7 @@ void CSetupDlg::InitTexts()
         const wchar_t* suffix = m_bUninstall ? kUninstallTitleSuffix : kInstallTitleSuffix;
         std::wcsncat(m_szTitle, suffix, MAX_PATH - 1 - std::wcslen(m_szTitle));
     }
-    m_lblTitle.SetText(m_szTitle)
-        .SetTextColor(kTitleTextColor)
-        .SetFontName(kLabelFontFace, ANSI_CHARSET)
-        .SetFontSize(kTitlePointSize, m_nDpi)
-        .SetFontBold(TRUE)
-        .SetTransparent(TRUE);
+    StyleLabel(m_lblTitle, m_szTitle, kTitleTextColor, kTitlePointSize);
     SetWindowText(m_szTitle);
 
     ButtonText action(m_run.LanguageLibrary());
@@ -203,16 +196,16 @@ void CSetupDlg::InitTexts()
     m_btnClose.SetWindowText(close.Load(IDS_CLOSE_BUTTON)[0] != L'\0' ? close.Text() : kCloseButtonName);
     m_btnClose.SetCaptionDrawn(false);
 
-    m_lblHeading.SetText(heading.Text())
-        .SetTextColor(kBandTextColor)
+    StyleLabel(m_lblHeading, heading.Text(), kBandTextColor, kHeadingPointSize);
+    StyleLabel(m_lblBody, body.Text(), kBandTextColor, kBodyPointSize);
+}
+
+void CSetupDlg::StyleLabel(CSkinLabel& label, const wchar_t* text, COLORREF color, int points)
+{
+    label.SetText(text)
+        .SetTextColor(color)
         .SetFontName(kLabelFontFace, ANSI_CHARSET)
-        .SetFontSize(kHeadingPointSize, m_nDpi)
-        .SetFontBold(TRUE)
-        .SetTransparent(TRUE);
-    m_lblBody.SetText(body.Text())
-        .SetTextColor(kBandTextColor)
-        .SetFontName(kLabelFontFace, ANSI_CHARSET)
-        .SetFontSize(kBodyPointSize, m_nDpi)
+        .SetFontSize(points, m_nDpi)
         .SetFontBold(TRUE)
         .SetTransparent(TRUE);
 }
@@ -225,10 +218,8 @@ void CSetupDlg::ApplyContrast()
         return;
     m_bHighContrast = system;
     const COLORREF text = ::GetSysColor(COLOR_WINDOWTEXT);
-    m_lblTitle.SetTextColor(system ? text : kTitleTextColor);
-    m_lblHeading.SetTextColor(system ? text : kBandTextColor);
-    m_lblBody.SetTextColor(system ? text : kBandTextColor);
     for (CSkinLabel* label : {&m_lblTitle, &m_lblHeading, &m_lblBody}) {
+        label->SetTextColor(system ? text : label == &m_lblTitle ? kTitleTextColor : kBandTextColor);
         if (system)
             label->SetBackgroundColor(::GetSysColor(COLOR_WINDOW));
         label->SetTransparent(!system);
@@ -252,9 +243,8 @@ void CSetupDlg::DescribeControls()
     button.role = ROLE_SYSTEM_PUSHBUTTON;
     m_btnClose.SetAccessible(m_accessible, button);
     button.bDefaultButton = true;
-    m_btnAction.SetAccessible(m_accessible, button);
-    m_btnFinish.SetAccessible(m_accessible, button);
-    m_btnCancel.SetAccessible(m_accessible, button);
+    for (CBmpBtnCtrl* each : {&m_btnAction, &m_btnFinish, &m_btnCancel})
+        each->SetAccessible(m_accessible, button);
 
     win::AccessibleFacts checkBox;
     checkBox.role = ROLE_SYSTEM_CHECKBUTTON;
@@ -323,11 +313,11 @@ void CSetupDlg::OnDpiChanged(UINT dpi, const RECT& suggested)
     if (dpi == 0 || dpi == m_nDpi)
         return;
     m_nDpi = dpi;
-    ScaleSkin();
+    m_skin.Scale(m_nDpi);
     LoadButtonFaces();
     ScaleFonts();
-    if (OutlineWindow())
-        SetWindowPos(nullptr, suggested.left, suggested.top, m_bmSkin.bmWidth, m_bmSkin.bmHeight,
+    if (m_skin.Outline(m_hWnd, m_nDpi, m_run.Log()))
+        SetWindowPos(nullptr, suggested.left, suggested.top, m_skin.Width(), m_skin.Height(),
                      SWP_NOZORDER | SWP_NOACTIVATE);
     LayoutControls();
     InvalidateRect(nullptr, TRUE);
@@ -352,11 +342,6 @@ void CSetupDlg::OnCancel()
     win::Dialog::OnCancel();
 }
 
-void CSetupDlg::OnCloseButton()
-{
-    SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-}
-
 void CSetupDlg::FocusDefaultButton(const CBmpBtnCtrl& button)
 {
     SetDefID(button.GetDlgCtrlID());
@@ -376,7 +361,6 @@ bool CSetupDlg::OnPaint()
     ::DrawIcon(dc, x, y, m_hIcon);
     return true;
 }
-
 
 void CSetupDlg::OnAction()
 {
@@ -441,21 +425,16 @@ void CSetupDlg::ShowWorkEnded(bool install, bool succeeded)
         m_chkLaunch.ShowWindow(SW_SHOW);
         m_chkLaunch.SetCheck(BST_CHECKED);
     }
-    ShowFinishButtons();
-    // The bar, which held the focus, goes only once Finish has it: a hidden
-    // focus would pass through another control first. After an uninstall
-    // it stays, full.
-    if (offerLaunch)
-        m_progress.ShowWindow(SW_HIDE);
-}
-
-void CSetupDlg::ShowFinishButtons()
-{
     m_btnAction.ShowWindow(SW_HIDE);
     m_btnCancel.EnableWindow(FALSE);
     m_btnClose.EnableWindow(TRUE);
     m_btnFinish.ShowWindow(SW_SHOW);
     FocusDefaultButton(m_btnFinish);
+    // The bar, which held the focus, goes only once Finish has it: a hidden
+    // focus would pass through another control first. After an uninstall
+    // it stays, full.
+    if (offerLaunch)
+        m_progress.ShowWindow(SW_HIDE);
 }
 
 void CSetupDlg::OnTimer(UINT_PTR id)

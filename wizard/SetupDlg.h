@@ -9,6 +9,7 @@
 #include "win/Dpi.h"
 #include "win/GdiObject.h"
 #include "win/ProgressCtrl.h"
+#include "wizard/SetupSkin.h"
 #include "wizard/SetupWork.h"
 
 // The install or uninstall wizard: a frameless dialog drawn from the skin
@@ -29,10 +30,8 @@
 // the progress bar, which tells the phase.
 //
 // The work itself and where it stands are CSetupWork's; the wizard starts it,
-// hands it the worker's messages and shows what they mean. The members are
-// split over files by concern: SetupDlg.cpp (construction, texts, layout,
-// the phases as shown, the user's buttons), SetupSkin.cpp (the window's
-// shape, background and dragging).
+// hands it the worker's messages and shows what they mean; the window's
+// shape and background are CWizardSkin's.
 class CSetupDlg : public win::Dialog {
 public:
     // The wizard of the run's install, or with an uninstall course the
@@ -52,8 +51,6 @@ protected:
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    // SetupDlg.cpp
-    void LoadSkinBitmaps();
     // The buttons' and the check box's faces for the window's dots per inch.
     void LoadButtonFaces();
     // The labels' fonts, and the buttons' (the dialog's), at the window's dots per inch.
@@ -64,6 +61,8 @@ private:
     // is made again at its size there, in the place the system suggests.
     void OnDpiChanged(UINT dpi, const RECT& suggested);
     void InitTexts();
+    // A label's text in the labels' bold face, at its size for the window's dots per inch.
+    void StyleLabel(CSkinLabel& label, const wchar_t* text, COLORREF color, int points);
     void LayoutControls();
     // What each control is, for assistive technology.
     void DescribeControls();
@@ -71,7 +70,6 @@ private:
     // in the skin's otherwise; asked again whenever the system's settings or
     // colours change.
     void ApplyContrast();
-    void OnCloseButton();
     // Makes the phase's default button the one Enter presses and gives it the focus.
     void FocusDefaultButton(const CBmpBtnCtrl& button);
     bool OnPaint();
@@ -83,21 +81,8 @@ private:
     void OnTimer(UINT_PTR id);
     void ShowWorkBegun(bool install);
     void ShowWorkEnded(bool install, bool succeeded);
-    void ShowFinishButtons();
     // A text of the language library into the heading or the body label.
     void SetLabelText(CSkinLabel& label, UINT textId);
-
-    // SetupSkin.cpp
-    void LoadSkin();
-    // The skin at the window's dots per inch, smoothly stretched (the
-    // design's own bitmap at 96).
-    void ScaleSkin();
-    HBITMAP PaintedSkin() const { return m_scaledSkin.IsNull() ? m_skin.Get() : m_scaledSkin.Get(); }
-    // Cuts the window to the skin's outline; false without a skin.
-    bool OutlineWindow();
-    void ShapeWindowFromSkin();
-    BOOL OnEraseBkgnd(HDC dc);
-    void OnLButtonDown(UINT flags, POINT point);
 
     const CRunState& m_run;
     // Answers assistive technology for the wizard and its controls; it
@@ -105,9 +90,7 @@ private:
     win::AccessibleServer m_accessible;
     // The dots per inch the wizard is laid out for.
     UINT m_nDpi = win::kDesignDpi;
-    BITMAP m_bmSkin;
-    win::Bitmap m_skin;
-    win::Bitmap m_scaledSkin;
+    CWizardSkin m_skin;
     // The dialog's font and the dots per inch it was made for; the buttons
     // draw their captions in it, or in its copy for another dpi.
     HFONT m_hDialogFont = nullptr;
