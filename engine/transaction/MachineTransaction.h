@@ -56,6 +56,10 @@ enum class Recovery {
                    // stays, and nothing of it was acted on
 };
 
+// One class, its work in files by what it does: the journal opened and
+// written (MachineTransaction.cpp), the steps done (TransactionSteps.cpp),
+// undone or made final (TransactionEnd.cpp), and an earlier run's journal
+// recovered before this run starts (TransactionRecovery.cpp).
 class CMachineTransaction {
 public:
     // installDir: the install folder the transaction works on (no final
