@@ -13,9 +13,9 @@
 #include "core/PlatformProbes.h"
 #include "core/RunLogFile.h"
 #include "core/SetupConfig.h"
-#include "engine/FailWarning.h"
-#include "engine/SilentInstall.h"
-#include "engine/WarningTexts.h"
+#include "engine/install/SilentInstall.h"
+#include "engine/warnings/FailWarning.h"
+#include "engine/warnings/WarningTexts.h"
 #include "wizard/SetupDlg.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "app/SingleInstanceLock.h"
 #include "core/RunLog.h"
 #include "core/RunState.h"
-#include "engine/UninstallCourse.h"
+#include "engine/uninstall/UninstallCourse.h"
 #include "win/Application.h"
 #include "win/OwnedHandle.h"
 

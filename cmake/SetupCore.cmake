@@ -5,7 +5,7 @@
 # tests link the top library; the executable adds the entry point and resources.
 add_compile_options(-municode)
 
-# A library of every source of one folder and its rooms (engine/transaction),
+# A library of every source of one folder and its rooms (engine/places, ...),
 # on top of the given libraries.
 function(add_setup_layer name folder)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*/*.cpp)

@@ -24,7 +24,7 @@ DEVICE_NAMES = {"CON", "PRN", "AUX", "NUL"} | {f"COM{n}" for n in range(1, 10)} 
 REQUIRED_PAYLOAD_FILES = ("mingwm10.dll", "NorSrvSetup.exe")
 
 # The files and folders setup.exe places directly in the install folder
-# besides the application (engine/InstallationContents.cpp): the application
+# besides the application (engine/places/InstallationContents.cpp): the application
 # may bear none of these names, in any case.
 INSTALLED_FOLDER_NAMES = ("setup.ini", "mingwm10.dll", "NorSrvSetup.exe", "Cfg.QV", "Uninstall", "Images")
 

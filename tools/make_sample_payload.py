@@ -13,7 +13,7 @@ import zlib
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # The one list of image names is the table the setup installs from.
-FILE_TABLES = os.path.join(REPO, "engine", "FileTables.cpp")
+FILE_TABLES = os.path.join(REPO, "engine", "places", "FileTables.cpp")
 
 IMAGE_SIZE = 16
 

@@ -1,6 +1,6 @@
 #include "wizard/SetupThread.h"
 
-#include "engine/InstallProcedure.h"
+#include "engine/install/InstallProcedure.h"
 #include "win/OwnedHandle.h"
 
 bool StartSetupThread(SetupThreadParam& param)

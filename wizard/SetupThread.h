@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "core/RunState.h"
-#include "engine/UninstallCourse.h"
+#include "engine/uninstall/UninstallCourse.h"
 
 // The worker that runs the install or the uninstall procedure while the
 // wizard stays responsive. It reaches the wizard only by posting

@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "core/RunState.h"
-#include "engine/UninstallCourse.h"
+#include "engine/uninstall/UninstallCourse.h"
 #include "wizard/SetupThread.h"
 
 // How the work of a wizard run ended.

@@ -7,8 +7,9 @@
 #include "core/PathText.h"
 #include "core/RetryDeadline.h"
 #include "core/RunState.h"
-#include "engine/ProductPlaces.h"
-#include "engine/ServiceSetup.h"
+#include "engine/helpers/ServiceSetup.h"
+#include "engine/places/ProductPlaces.h"
+#include "engine/transaction/TransactionStep.h"
 #include "win/OwnedHandle.h"
 
 // An install or an uninstall as one transaction: nothing it changes is final
@@ -55,6 +56,10 @@ enum class Recovery {
                    // stays, and nothing of it was acted on
 };
 
+// One class, its work in files by what it does: the journal opened and
+// written (MachineTransaction.cpp), the steps done (TransactionSteps.cpp),
+// undone or made final (TransactionEnd.cpp), and an earlier run's journal
+// recovered before this run starts (TransactionRecovery.cpp).
 class CMachineTransaction {
 public:
     // installDir: the install folder the transaction works on (no final
@@ -66,19 +71,19 @@ public:
     CMachineTransaction(const CMachineTransaction&) = delete;
     CMachineTransaction& operator=(const CMachineTransaction&) = delete;
 
-    // Finishes what a run killed part way left: its journal is rolled back,
-    // or, when that run had committed, its clean-up is done. Every line is
-    // checked against the installation's places before any is acted on.
-    Recovery RecoverInterrupted();
+    // Deals with what an earlier run left (RecoverInterrupted), then opens
+    // this run's journal (Begin); course names the run in it ("install",
+    // "uninstall"). Empty when the course may go on; otherwise its warning
+    // has been shown, ending with nothingDone where the machine is as it
+    // was, and the text names the refusal ("journal refused", "interrupted
+    // run", "journal").
+    std::wstring Start(const wchar_t* course, const wchar_t* nothingDone);
 
     // "{install folder}.setup-journal"; empty when it does not fit.
     const wchar_t* JournalPath() const { return m_szJournal; }
     // The installation's places, against which the journal's steps are
     // checked; the course checks the install record by the same.
     const CProductPlaces& Places() const { return m_places; }
-
-    // Opens the journal; course names the run in it ("install", "uninstall").
-    bool Begin(const wchar_t* course);
 
     // The steps. Each logs itself; false when it failed (its undo, if any,
     // is journalled already). The caller names the failure with Fail.
@@ -120,21 +125,17 @@ public:
 
     // What Commit and Rollback do with a journal's steps; public for the
     // recovery of another run's journal.
-    struct Step {
-        enum class Kind { Folder, File, Value, KeyMade, KeyRemoved, ServiceDown, ServiceUp };
-        Step(Kind stepKind, const std::wstring& stepPath, const std::wstring& valueName = std::wstring())
-            : kind(stepKind), path(stepPath), name(valueName)
-        {
-        }
-        Kind kind;
-        std::wstring path;            // folder, file, key or service folder
-        std::wstring name;            // value name
-        bool bHadPrevious = false;    // file: one was at the target; value: one was there
-        DWORD type = REG_NONE;        // value: its earlier type
-        std::vector<BYTE> data;       // value: its earlier data
-    };
+    using Step = TransactionStep;
 
 private:
+    // Finishes what a run killed part way left: its journal is rolled back,
+    // or, when that run had committed, its clean-up is done. Every line is
+    // checked against the installation's places before any is acted on.
+    Recovery RecoverInterrupted();
+
+    // Opens the journal; course names the run in it ("install", "uninstall").
+    bool Begin(const wchar_t* course);
+
     // durable: the line, and every one before it, on the disk when it returns.
     bool Journal(const Step& step, bool durable);
     // Puts the lines written so far on the disk, when any is not yet.

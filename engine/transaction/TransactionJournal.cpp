@@ -7,7 +7,7 @@
 
 namespace {
 
-using Step = CMachineTransaction::Step;
+using Step = TransactionStep;
 
 const wchar_t kHeader[] = L"setup journal";
 const wchar_t kVersion[] = L"2";

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/transaction/MachineTransaction.h"
+#include "engine/transaction/TransactionStep.h"
 
 // The journal's text: a first line naming the format and the run
 // ("setup journal" TAB 2 TAB course), then one line per step, fields split by
@@ -21,7 +21,7 @@
 // left out when the journal is read.
 
 struct JournalContents {
-    std::vector<CMachineTransaction::Step> steps;
+    std::vector<TransactionStep> steps;
     bool bCommitted = false;
     // Why the journal is not understood: its first line that is not one of
     // the lines above, with its number.
@@ -35,9 +35,9 @@ enum class JournalReading {
 };
 
 std::string JournalHeader(const wchar_t* course);
-std::string JournalLine(const CMachineTransaction::Step& step);
+std::string JournalLine(const TransactionStep& step);
 // The step's line as the journal holds it, without its line end: for the log.
-std::wstring JournalLineText(const CMachineTransaction::Step& step);
+std::wstring JournalLineText(const TransactionStep& step);
 std::string JournalCommitLine();
 
 // A journal without a whole first line (its run ended as it made it) holds no

@@ -4,7 +4,7 @@
 
 #include <cwchar>
 
-#include "engine/ConfigurationCheck.h"
+#include "engine/places/ConfigurationCheck.h"
 
 TEST(ConfigurationCheck, PlainNames)
 {

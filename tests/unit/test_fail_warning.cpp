@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/RunState.h"
-#include "engine/FailWarning.h"
+#include "engine/warnings/FailWarning.h"
 #include "support/ini_folder.h"
 
 TEST(FailWarning, NoBoxWithoutAVisibleWindowStationOnlyTheLog)

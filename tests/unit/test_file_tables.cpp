@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "engine/FileTables.h"
+#include "engine/places/FileTables.h"
 
 namespace {
 

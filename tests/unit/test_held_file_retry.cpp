@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "core/HeldFileRetry.h"
 #include "core/RetryDeadline.h"
-#include "engine/transaction/HeldFileRetry.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <string>
 
-#include "core/RunState.h"
 #include "core/MachineSeam.h"
-#include "engine/InstallProcedure.h"
+#include "core/RunState.h"
+#include "engine/install/InstallProcedure.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/PathIdentity.h"
-#include "engine/UninstallOwnership.h"
+#include "engine/uninstall/UninstallOwnership.h"
 
 namespace {
 

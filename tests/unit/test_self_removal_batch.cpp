@@ -12,7 +12,7 @@
 
 #include "core/PrivateFolder.h"
 #include "core/RunningToken.h"
-#include "engine/SelfRemovalBatch.h"
+#include "engine/uninstall/SelfRemovalBatch.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "core/Utf8Text.h"
-#include "engine/InstallRecord.h"
+#include "engine/places/PlainPath.h"
+#include "engine/transaction/MachineTransaction.h"
 #include "engine/transaction/TransactionJournal.h"
 
 namespace {

@@ -1,0 +1,70 @@
+#include "engine/warnings/FailWarning.h"
+
+#include <string>
+
+#include "engine/warnings/WarningTexts.h"
+
+void ShowRunBox(const CRunState& run, const wchar_t* caption, const wchar_t* text, UINT icon)
+{
+    const std::wstring box = std::wstring(L"box \"") + caption + L"\": " + text;
+    if (!run.Platform().bWindowStationVisible) {
+        run.Log().Line(L"Not shown, the window station is not visible: " + box);
+        return;
+    }
+    run.Log().Line(L"Shown: " + box);
+    // The box has only an OK button: there is no answer to look at.
+    ::MessageBoxW(nullptr, text, caption, MB_OK | icon);
+}
+
+void ShowFailWarning(const CRunState& run, const wchar_t* text)
+{
+    ShowRunBox(run, kFailCaption, text, MB_ICONWARNING);
+}
+
+std::wstring WarningText(std::initializer_list<const wchar_t*> parts)
+{
+    std::wstring text;
+    for (const wchar_t* part : parts)
+        text += part;
+    return text;
+}
+
+void ShowFailWarning(const CRunState& run, std::initializer_list<const wchar_t*> parts)
+{
+    ShowFailWarning(run, WarningText(parts).c_str());
+}
+
+void ShowRefusedNameWarning(const CRunState& run, const wchar_t* key, const wchar_t* outcome)
+{
+    ShowFailWarning(run, {kRefusedValueBefore, key, kRefusedNameAfter, outcome});
+}
+
+void ShowOverlongValueWarning(const CRunState& run, const wchar_t* key, const wchar_t* outcome)
+{
+    ShowFailWarning(run, {kRefusedValueBefore, key, kOverlongValueAfter, outcome});
+}
+
+void ShowUnreadableIniWarning(const CRunState& run, const wchar_t* outcome)
+{
+    const std::wstring ini = std::wstring(run.SetupDir()) + kSetupIniFileName;
+    ShowFailWarning(run, {kUnreadableIniBefore, ini.c_str(), kUnreadableIniAfter, outcome});
+}
+
+void ShowPathTooLongWarning(const CRunState& run, const std::wstring& path, const wchar_t* outcome)
+{
+    ShowFailWarning(run, {kPathTooLongBefore, path.c_str(), kPathTooLongAfter, outcome});
+}
+
+void ShowMissingFileWarning(const CRunState& run, const wchar_t* relativePath)
+{
+    ShowFailWarning(run, {kMissingFileBefore, run.SetupDir(), kMissingFileBetween, relativePath, kMissingFileAfter,
+                          kNothingInstalled});
+}
+
+void ShowLanguageLibraryWarning(const CRunState& run, const wchar_t* path)
+{
+    if (path[0] == L'\0')
+        ShowFailWarning(run, kNoLanguageLibrary);
+    else
+        ShowFailWarning(run, {kLanguageLibraryBefore, path, kLanguageLibraryAfter});
+}
