@@ -11,6 +11,7 @@
 #include "engine/helpers/HelperProcesses.h"
 #include "engine/install/InstallLinks.h"
 #include "engine/install/InstallRefusals.h"
+#include "engine/install/ShellWarmup.h"
 #include "engine/install/UpgradeTraces.h"
 #include "engine/places/InstallRecord.h"
 #include "engine/places/InstallationContents.h"
@@ -247,6 +248,10 @@ bool CarryOutInstall(const CRunState& run, CMachineTransaction& transaction, CSe
     const SetupConfig& config = run.Config();
     const wchar_t* installDir = config.szInstallDir;
     const bool isNT6 = run.Platform().bIsNT6;
+
+    // Ready for the links by the time the files are in place and the service
+    // is up; it only loads what the links will load.
+    const CShellWarmup shellWarmup;
 
     // An earlier installation's service is taken down, and has let go of its
     // files, before anything of it is replaced. Only a file can be that
