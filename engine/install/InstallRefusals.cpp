@@ -38,14 +38,8 @@ bool AcceptInstall(const CRunState& run)
     // Nothing is touched for a configuration with a value cut to fit its
     // field, or whose names would lead outside the installation's own folder,
     // link and group.
-    if (config.pszOverlongKey != nullptr) {
-        ShowOverlongValueWarning(run, config.pszOverlongKey, kNothingInstalled);
+    if (!AcceptConfiguration(run, kNothingInstalled))
         return false;
-    }
-    if (const wchar_t* unusableKey = FindUnusableNameKey(config)) {
-        ShowRefusedNameWarning(run, unusableKey, kNothingInstalled);
-        return false;
-    }
     // The application's file placed under a name of another file of the
     // installation would be staged twice, the second time over the backup
     // of the first.
@@ -53,11 +47,6 @@ bool AcceptInstall(const CRunState& run)
     if (!taken.empty()) {
         ShowFailWarning(run, {kRefusedValueBefore, L"APPFileName", kTakenNameMiddle, taken.c_str(), kTakenNameAfter,
                               kNothingInstalled});
-        return false;
-    }
-    // Defaults in place of the packager's values would install another product.
-    if (config.bIniUnreadable) {
-        ShowUnreadableIniWarning(run, kNothingInstalled);
         return false;
     }
     // A distribution that lacks a file the installation cannot work without

@@ -5,6 +5,7 @@
 #include "core/PathIdentity.h"
 #include "core/PathText.h"
 #include "engine/places/InstallationContents.h"
+#include "engine/warnings/FailWarning.h"
 
 namespace {
 
@@ -88,4 +89,22 @@ std::wstring FindNameTakenByApplication(const SetupConfig& config)
             return name;
     }
     return std::wstring();
+}
+
+bool AcceptConfiguration(const CRunState& run, const wchar_t* outcome)
+{
+    const SetupConfig& config = run.Config();
+    if (config.pszOverlongKey != nullptr) {
+        ShowOverlongValueWarning(run, config.pszOverlongKey, outcome);
+        return false;
+    }
+    if (const wchar_t* unusableKey = FindUnusableNameKey(config)) {
+        ShowRefusedNameWarning(run, unusableKey, outcome);
+        return false;
+    }
+    if (config.bIniUnreadable) {
+        ShowUnreadableIniWarning(run, outcome);
+        return false;
+    }
+    return true;
 }

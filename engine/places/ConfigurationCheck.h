@@ -3,6 +3,8 @@
 
 #include "core/SetupConfig.h"
 
+class CRunState;
+
 // setup.ini values that become file or folder names must each be one plain
 // name, or the installation would land elsewhere than its folder name says
 // (at the drive root, beside another product, over a system file).
@@ -29,3 +31,10 @@ const wchar_t* FindRefusedKey(const SetupConfig& config);
 // its own. One target named twice would be staged twice, the second placing
 // over the first one's backup: the install refuses such a configuration.
 std::wstring FindNameTakenByApplication(const SetupConfig& config);
+
+// The refusals the install and the uninstall share, each warned of with
+// outcome ("Nothing was installed." or "Nothing was removed."): a value cut
+// to fit its field, a name that is not one plain name, a setup.ini that could
+// not be read (defaults in its place would act on another product). True
+// when the configuration may be used.
+bool AcceptConfiguration(const CRunState& run, const wchar_t* outcome);

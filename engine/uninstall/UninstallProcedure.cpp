@@ -111,24 +111,13 @@ bool RemoveLinks(const CRunState& run, CMachineTransaction& transaction, const I
 // installation; otherwise the warning says why and nothing is touched.
 bool CheckConfiguration(const CRunState& run)
 {
-    const SetupConfig& config = run.Config();
     // Names that are not one plain name each would lead the deletions outside
     // the installation (an empty folder name to the drive root, "..\" in the
     // file name to another folder, an empty application name to untitled
     // windows and the programs folder itself), and so would a value cut to
     // fit its field. The reader's own refusals show up here as well.
-    if (config.pszOverlongKey != nullptr) {
-        ShowOverlongValueWarning(run, config.pszOverlongKey, kNothingRemoved);
+    if (!AcceptConfiguration(run, kNothingRemoved))
         return false;
-    }
-    if (const wchar_t* unusableKey = FindUnusableNameKey(config)) {
-        ShowRefusedNameWarning(run, unusableKey, kNothingRemoved);
-        return false;
-    }
-    if (config.bIniUnreadable) {
-        ShowUnreadableIniWarning(run, kNothingRemoved);
-        return false;
-    }
     return CheckOwnInstallation(run);
 }
 

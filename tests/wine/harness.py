@@ -145,7 +145,7 @@ def reg_query(session, key, value=None, view=REG_VIEW):
 
 def readback(session, requests):
     """Many read-backs by one start of the readback probe, in place of a
-    start of reg.exe or of lnkinfo for each. requests: [(word, name)], word
+    start of reg.exe for each. requests: [(word, name)], word
     "tree" (a key and all below it), "values" (a key's own values; both read
     as reg query's /reg:64 reads them) or "link" (a shell link). Returns one
     answer for each, in order: for a key {subkey path below it ("" for the

@@ -5,7 +5,6 @@ registry values, shell links, what the stand-ins recorded)."""
 import os
 import re
 import shutil
-import time
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -167,25 +166,7 @@ def link_info(session, windows_path):
     """Target and arguments of a shell link, read through the shell-link
     object: {"target": ..., "arguments": ...}; {"unreadable": why} when the
     file is there but does not load; None when it is not there."""
-    if not os.path.exists(session.host_path(windows_path)):
-        return None
-    # On a loaded machine Wine now and then fails to start a probe at all;
-    # a link that stays unreadable is told apart from a missing one by the
-    # probe's own answer.
-    for _attempt in range(3):
-        result = session.run([harness.testkit("lnkinfo"), windows_path], timeout=60)
-        if result.returncode == 0 or not os.path.exists(session.host_path(windows_path)):
-            break
-        time.sleep(1)
-    if result.returncode != 0:
-        return {"unreadable": f"exit {result.returncode}: {result.stderr.strip()[-200:]}"} \
-            if os.path.exists(session.host_path(windows_path)) else None
-    fields = {}
-    for line in result.stdout.splitlines():
-        name, _, value = line.partition("=")
-        if name in ("target", "arguments"):
-            fields[name] = value
-    return fields
+    return link_infos(session, [windows_path])[0]
 
 
 def link_infos(session, windows_paths, *requests):

@@ -1,5 +1,5 @@
 // Test probe: reads back many things of the machine in one start, where a
-// test would otherwise start reg.exe or lnkinfo once for each. Its arguments
+// test would otherwise start reg.exe or a link reader once for each. Its arguments
 // are requests, each a word and a name:
 //   tree KEY     the key and every key below it, with their values
 //   values KEY   the key's own values
