@@ -221,6 +221,24 @@ def uninstall_entry(session, key=UNINSTALL_KEY):
     return harness.reg_query(session, key)
 
 
+def sample_entry():
+    """The uninstall entry an install of the sample writes, without its
+    EstimatedSize (the installed files' kilobytes, which the silent
+    uninstall's test checks to the byte)."""
+    uninstaller = INSTALL_DIR + r"\Uninstall\setup.exe"
+    return {
+        "UninstallString": f'"{uninstaller}" delpkg',
+        "DisplayName": APP_NAME,
+        "DisplayIcon": uninstaller,
+        "Publisher": "Quorvel Technology Corp.",
+        "DisplayVersion": "1.00.00",
+        "QuietUninstallString": f'"{uninstaller}" SilentDel',
+        "InstallLocation": INSTALL_DIR,
+        "NoModify": "0x1",
+        "NoRepair": "0x1",
+    }
+
+
 def compat_marks(session):
     return harness.reg_query(session, COMPAT_KEY) or {}
 

@@ -56,17 +56,7 @@ class SilentInstallXp64Test(harness.SessionTestCase):
         entry = inst.uninstall_entry(self.session)
         # Kilobytes of the installed files; the exact sum is checked with the silent uninstall.
         self.assertGreater(int(entry.pop("EstimatedSize"), 16), 0)
-        self.assertEqual({
-            "UninstallString": f'"{UNINSTALLER}" delpkg',
-            "DisplayName": inst.APP_NAME,
-            "DisplayIcon": UNINSTALLER,
-            "Publisher": "Quorvel Technology Corp.",
-            "DisplayVersion": "1.00.00",
-            "QuietUninstallString": f'"{UNINSTALLER}" SilentDel',
-            "InstallLocation": inst.INSTALL_DIR,
-            "NoModify": "0x1",
-            "NoRepair": "0x1",
-        }, entry)
+        self.assertEqual(inst.sample_entry(), entry)
 
     def test_links(self):
         group = inst.group_folder()
