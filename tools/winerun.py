@@ -307,7 +307,10 @@ class WineSession:
         """Waits until every Windows process of this prefix has ended."""
         deadline = time.time() + timeout
         while time.time() < deadline:
-            probe = subprocess.run(["wineserver", "-w"], env=self.env, timeout=timeout)
+            try:
+                probe = subprocess.run(["wineserver", "-w"], env=self.env, timeout=max(1, deadline - time.time()))
+            except subprocess.TimeoutExpired:
+                return False
             if probe.returncode == 0:
                 return True
         return False

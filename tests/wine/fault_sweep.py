@@ -225,7 +225,8 @@ class Prefix:
                     if run.process.poll() is not None:
                         return True
                     shown = wizard.snapshot(session, wait_seconds=5)
-                    return shown is not None and shown[wizard.FINISH].visible
+                    # A window still being made has no Finish button yet.
+                    return shown is not None and wizard.FINISH in shown.controls and shown[wizard.FINISH].visible
 
                 if not harness.wait_for(ended_or_finish_shown, timeout=180, interval=0.5):
                     raise AssertionError(f"the wizard of {command} did not finish")
@@ -590,10 +591,10 @@ def sweep(whole, workers, course_names=None, out=sys.stdout, only=None, state_na
             try:
                 try:
                     return job(prefix, *arguments)
-                except (AssertionError, OSError) as failure:
+                except (AssertionError, OSError, subprocess.TimeoutExpired) as failure:
                     # Wine on a loaded machine now and then loses a probe's
-                    # output; every job starts from a restored prefix, so it
-                    # can be had once more.
+                    # output or outlasts a wait's limit; every job starts from
+                    # a restored prefix, so it can be had once more.
                     print(f"once more after: {failure}", file=out, flush=True)
                     return job(prefix, *arguments)
             finally:
