@@ -434,15 +434,16 @@ def check_failure(prefix, course, number):
 def check_rerun(prefix, course):
     """The same command once more: it succeeds and the machine is as after a
     whole run."""
-    code, _lines, _warnings = prefix.run(course)
-    problems = [] if code == 0 else [f"the next run ended with {code}"]
+    code, _lines, warnings = prefix.run(course)
+    problems = [] if code == 0 else [f"the next run ended with {code}"] + [f"its warning: {text}" for text in warnings]
     return problems + machine.differences(course.whole, prefix.snapshot(course, course.leaves_script))
 
 
 def check_kill(prefix, course, number):
     prefix.restore(course.store)
-    code, lines, _warnings = prefix.run(course, number, "kill")
-    problems = [] if code == inst.KILLED_EXIT_CODE else [f"not ended at the operation: exit {code}"]
+    code, lines, warnings = prefix.run(course, number, "kill")
+    problems = [] if code == inst.KILLED_EXIT_CODE else [f"not ended at the operation: exit {code}"] + [
+        f"its warning: {text}" for text in warnings]
     if any(re.match(MOVED_AWAY, line) for line in lines):
         # The uninstaller's program has left the installation: nothing is
         # there to run again, and nothing needs it. What an end at that
