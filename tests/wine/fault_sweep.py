@@ -359,7 +359,8 @@ def check_fault(prefix, course, number, fault, error):
     marker = f"Operation {number} made to fail"
     at = next((index for index, line in enumerate(lines) if line.startswith(marker)), None)
     if at is None:
-        return "not reached", [f"operation {number} was not reached (exit {code})"]
+        return "not reached", [f"operation {number} was not reached (exit {code})"] + [
+            f"its warning: {text}" for text in warnings]
     after = lines[at + 1:]
     if after and after[0].startswith("Compatibility mark for ") and after[0].endswith(": not set"):
         # The mark only spares the user the compatibility assistant: the run
