@@ -351,6 +351,13 @@ def prepare(prefix, course, work):
                            if path.endswith("\\" + sweep_states.USER_FILE) and course.whole["files"].get(path) != digest]
 
 
+def why_it_ended(lines, warnings):
+    """What a run that ended otherwise than planned said of why: the lines
+    of its log that name a failed step, and its warnings."""
+    failed = [line for line in lines if ": failed" in line and not line.startswith("Operation ")]
+    return [f"its log: {line}" for line in failed[:5]] + [f"its warning: {text}" for text in warnings]
+
+
 def check_fault(prefix, course, number, fault, error):
     """One run with operation number made to fail; the problems found."""
     prefix.restore(course.store)
@@ -359,8 +366,7 @@ def check_fault(prefix, course, number, fault, error):
     marker = f"Operation {number} made to fail"
     at = next((index for index, line in enumerate(lines) if line.startswith(marker)), None)
     if at is None:
-        return "not reached", [f"operation {number} was not reached (exit {code})"] + [
-            f"its warning: {text}" for text in warnings]
+        return "not reached", [f"operation {number} was not reached (exit {code})"] + why_it_ended(lines, warnings)
     after = lines[at + 1:]
     if after and after[0].startswith("Compatibility mark for ") and after[0].endswith(": not set"):
         # The mark only spares the user the compatibility assistant: the run
@@ -435,16 +441,16 @@ def check_failure(prefix, course, number):
 def check_rerun(prefix, course):
     """The same command once more: it succeeds and the machine is as after a
     whole run."""
-    code, _lines, warnings = prefix.run(course)
-    problems = [] if code == 0 else [f"the next run ended with {code}"] + [f"its warning: {text}" for text in warnings]
+    code, lines, warnings = prefix.run(course)
+    problems = [] if code == 0 else [f"the next run ended with {code}"] + why_it_ended(lines, warnings)
     return problems + machine.differences(course.whole, prefix.snapshot(course, course.leaves_script))
 
 
 def check_kill(prefix, course, number):
     prefix.restore(course.store)
     code, lines, warnings = prefix.run(course, number, "kill")
-    problems = [] if code == inst.KILLED_EXIT_CODE else [f"not ended at the operation: exit {code}"] + [
-        f"its warning: {text}" for text in warnings]
+    problems = [] if code == inst.KILLED_EXIT_CODE else [f"not ended at the operation: exit {code}"] + why_it_ended(
+        lines, warnings)
     if any(re.match(MOVED_AWAY, line) for line in lines):
         # The uninstaller's program has left the installation: nothing is
         # there to run again, and nothing needs it. What an end at that
