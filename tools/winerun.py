@@ -304,7 +304,8 @@ class WineSession:
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kwargs)
 
     def wait_idle(self, timeout=60):
-        """Waits until every Windows process of this prefix has ended."""
+        """Waits until every Windows process of this prefix has ended; False
+        when one still runs after timeout seconds."""
         deadline = time.time() + timeout
         while time.time() < deadline:
             try:
