@@ -49,14 +49,16 @@ build: bootstrap build/x86/CMakeCache.txt build/x64/CMakeCache.txt
 dist: build
 
 # The last lines say how the x86 build (the product) ran, and name any test
-# that was skipped: a skipped build is a gap, not a pass.
+# that was skipped: a skipped build is a gap, not a pass. The ten longest are
+# cut by sed, which reads to the end: head would leave sort writing into a
+# closed pipe, and pipefail would take its SIGPIPE for a failed test run.
 test: build
 	mkdir -p build/x64/Testing
 	cd build/x64 && set -o pipefail && start=$$(date +%s) && \
 	  ctest --output-on-failure -j $(TEST_JOBS) | tee Testing/make-test.txt && \
 	  echo "make test: $$(( $$(date +%s) - start )) s wall; the ten longest tests:" && \
 	  grep -E '^ *[0-9]+/[0-9]+ Test +#' Testing/make-test.txt | sed -E 's/.* Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$$/\2 \1/' | \
-	    sort -rn | head -10 | sed 's/^/  /'
+	    sort -rn | sed -n '1,10s/^/  /p'
 	@python3 tools/wine32.py --status
 	@if grep -q "(Skipped)" build/x64/Testing/make-test.txt; then \
 	  echo "make test: GAP: these tests were skipped, not passed:"; grep "(Skipped)" build/x64/Testing/make-test.txt; \
