@@ -46,6 +46,18 @@ ADDED_LINES = [
 
 
 class JournalInputTest(rollback.RollbackTestCase):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        # An upgrade without a fault: the machine it leaves, and the numbers
+        # of its operations, which the killed and failed runs are aimed at.
+        session = cls.session
+        installed = inst.silent_install(session, DIST1)
+        upgraded, cls.upgrade_log = inst.logged_run(session, f'"{FAULTS2}setup.exe" s')
+        if (installed, upgraded) != ((0, []), 0):
+            raise AssertionError(f"the install and upgrade without a fault failed: {installed} {upgraded}")
+        cls.whole = machine.snapshot(session)
+
     def plant_victims(self):
         session = self.session
         os.makedirs(session.host_path(VICTIM), exist_ok=True)
@@ -61,26 +73,23 @@ class JournalInputTest(rollback.RollbackTestCase):
 
     def test_1_a_journal_with_a_line_not_the_installations_is_kept_and_refused(self):
         session = self.session
+        moves = inst.operation_numbers(self.upgrade_log, r"^move file .*\.~qvnew -> ")
+        self.clean_machine()
+        self.plant_victims()
         self.install(DIST1)
-        code, log = inst.logged_run(session, f'"{FAULTS2}setup.exe" s')
-        self.assertEqual(0, code)
-        whole = machine.snapshot(session)
-        moves = inst.operation_numbers(log, r"^move file .*\.~qvnew -> ")
+        session.env["SETUP_FAULT_AT"] = str(moves[len(moves) // 2])
+        session.env["SETUP_FAULT"] = "kill"
+        self.assertEqual(inst.KILLED_EXIT_CODE, harness.run_for_exit_code(session, f'"{FAULTS2}setup.exe" s'))
+        del session.env["SETUP_FAULT_AT"]
         journal = session.host_path(JOURNAL)
+        with open(journal, "rb") as kept:
+            written = kept.read()
+        # A refused run changes nothing, the journal included: every case
+        # meets the killed run's journal with its own line added.
         for case, line in ADDED_LINES:
             with self.subTest(case=case):
-                self.clean_machine()
-                self.plant_victims()
-                self.install(DIST1)
-                session.env["SETUP_FAULT_AT"] = str(moves[len(moves) // 2])
-                session.env["SETUP_FAULT"] = "kill"
-                self.assertEqual(inst.KILLED_EXIT_CODE,
-                                 harness.run_for_exit_code(session, f'"{FAULTS2}setup.exe" s'))
-                del session.env["SETUP_FAULT_AT"]
-                with open(journal, "rb") as kept:
-                    written = kept.read()
-                with open(journal, "ab") as added:
-                    added.write(line.encode("utf-8") + b"\r\n")
+                with open(journal, "wb") as added:
+                    added.write(written + line.encode("utf-8") + b"\r\n")
                 before = machine.snapshot(session)
 
                 code, warnings = inst.silent_install(session, FAULTS2)
@@ -91,22 +100,17 @@ class JournalInputTest(rollback.RollbackTestCase):
                 self.assertEqual([], machine.differences(before, machine.snapshot(session)))
                 self.assert_victims_untouched()
 
-                # The administrator takes the line out: the killed run is
-                # undone and the install made whole.
-                with open(journal, "wb") as mended:
-                    mended.write(written)
-                self.assertEqual((0, []), inst.silent_install(session, FAULTS2))
-                self.assertEqual([], machine.differences(whole, machine.snapshot(session)))
-                self.assert_victims_untouched()
+        # The administrator takes the line out: the killed run is undone and
+        # the install made whole.
+        with open(journal, "wb") as mended:
+            mended.write(written)
+        self.assertEqual((0, []), inst.silent_install(session, FAULTS2))
+        self.assertEqual([], machine.differences(self.whole, machine.snapshot(session)))
+        self.assert_victims_untouched()
 
     def test_2_a_commit_that_cannot_be_made_durable_is_left_to_the_next_run(self):
         session = self.session
-        self.clean_machine()
-        self.install(DIST1)
-        code, log = inst.logged_run(session, f'"{FAULTS2}setup.exe" s')
-        self.assertEqual(0, code)
-        whole = machine.snapshot(session)
-        commit = inst.operation_numbers(log, r"^write file .*\.setup-journal$")[-1]
+        commit = inst.operation_numbers(self.upgrade_log, r"^write file .*\.setup-journal$")[-1]
         self.clean_machine()
         self.install(DIST1)
         session.env["SETUP_FAULT_AT"], session.env["SETUP_FAULT"] = str(commit), "full"
@@ -117,10 +121,10 @@ class JournalInputTest(rollback.RollbackTestCase):
                           'made final: the next run of the setup finishes or undoes it.'], warnings)
         kept = machine.snapshot(session)
         self.assertIn(JOURNAL, kept["files"])
-        self.assertEqual(whole["entry"], kept["entry"])
+        self.assertEqual(self.whole["entry"], kept["entry"])
         self.assertTrue(any(path.endswith(".~qvold") for path in kept["files"]))
         self.assertEqual((0, []), inst.silent_install(session, FAULTS2))
-        self.assertEqual([], machine.differences(whole, machine.snapshot(session)))
+        self.assertEqual([], machine.differences(self.whole, machine.snapshot(session)))
 
     def test_3_record_lines_of_other_places_are_left_out(self):
         session = self.session

@@ -26,21 +26,21 @@ from rollback import (APP_LINK_WARNING, DIST2, ENTRY_WARNING, FAILING_FILES, FAU
 class UpgradeRollbackTest(rollback.RollbackTestCase):
     def test_1_failed_upgrade_leaves_v1_whole(self):
         session = self.session
+        # Each failed upgrade leaves v1 as it was, which each case checks:
+        # the next case starts from there.
+        self.install_v1()
+        self.assertEqual("installed v1", machine.service_state(session))
         for name, target, source in FAILING_FILES:
             with self.subTest(name):
-                self.install_v1()
-                self.assertEqual("installed v1", machine.service_state(session))
                 self.assert_rolled_back(DIST2, copy_warning(DIST2, source, target),
                                         hold=inst.INSTALL_DIR + "\\" + target)
                 # The service was taken down and installed again by v1's own program.
                 self.assertEqual(["-i v1", "-k v1", "-u v1", "-i v1"], un.service_calls(session)[-4:])
 
         with self.subTest("a link"):
-            self.install_v1()
             self.assert_rolled_back(DIST2, APP_LINK_WARNING, hold=inst.desktop_link(session))
 
         with self.subTest("the service install"):
-            self.install_v1()
             broken = broken_service_distribution(session)
             self.assert_rolled_back(broken, SERVICE_WARNING)
             self.assertEqual(["-k v1", "-u v1", "-i v1"], un.service_calls(session)[-3:])
