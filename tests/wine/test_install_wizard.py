@@ -38,7 +38,7 @@ class InstallWizardTest(harness.SessionTestCase):
         run = wizard.Wizard(self.session, f'"{self.dist}setup.exe"')
         self.addCleanup(run.end)
         view = wizard.snapshot(self.session)
-        self.assertIsNotNone(view, "no wizard window")
+        self.assertIsNotNone(view, f"no wizard window: {run.state()}")
         return run, view
 
     def install_to_finished(self, run, view, repeat=1):

@@ -194,6 +194,15 @@ class Wizard:
         if not self.output.closed:
             self.output.close()
 
+    def state(self):
+        """What became of the run, for a test that saw no wizard: still
+        running, or ended with what runwait printed (nothing when Wine lost
+        the start)."""
+        if self.process.poll() is None:
+            return "setup.exe is still running"
+        self.output.seek(0)
+        return f"the run ended: runwait exit {self.process.returncode}, printed {self.output.read()!r}"
+
     def exit_code(self, timeout=120):
         self.process.wait(timeout=timeout)
         self.output.seek(0)
