@@ -73,24 +73,24 @@ bool CAdministratorsNamespace::Open(CRunLog& log)
     Close();
     NamespaceFunctions functions;
     if (!functions.Find()) {
-        log.Line(L"Private namespace: this system has none");
+        log.Line({"Private namespace: this system has none"});
         return false;
     }
     BoundaryDescriptor boundary(functions);
     if (boundary.Get() == nullptr) {
-        log.Result(L"Private namespace: create its boundary", ::GetLastError());
+        log.Result({"Private namespace: create its boundary"}, ::GetLastError());
         return false;
     }
     BYTE administrators[SECURITY_MAX_SID_SIZE] = {};
     DWORD size = sizeof(administrators);
     if (!::CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, administrators, &size) ||
         !functions.addSid(boundary.Place(), administrators)) {
-        log.Result(L"Private namespace: bind it to the Administrators", ::GetLastError());
+        log.Result({"Private namespace: bind it to the Administrators"}, ::GetLastError());
         return false;
     }
     win::LocalMemory descriptor;
     if (!MakeAdministratorsOnlySecurity(L"", L"GA", descriptor)) {
-        log.Result(L"Private namespace: permissions for it", ::GetLastError());
+        log.Result({"Private namespace: permissions for it"}, ::GetLastError());
         return false;
     }
     SECURITY_ATTRIBUTES security = {};
@@ -111,11 +111,11 @@ bool CAdministratorsNamespace::Open(CRunLog& log)
         break;
     }
     if (m_namespace == nullptr) {
-        log.Result(L"Private namespace: make or open it", error);
+        log.Result({"Private namespace: make or open it"}, error);
         return false;
     }
     m_close = functions.close;
-    log.Result(L"Private namespace: make or open it", ERROR_SUCCESS);
+    log.Result({"Private namespace: make or open it"}, ERROR_SUCCESS);
     return true;
 }
 

@@ -52,22 +52,21 @@ void LogConfiguration(const CRunState& run)
     const SetupConfig& config = run.Config();
     wchar_t iniPath[MAX_PATH] = {};
     if (config.bIniUnreadable)
-        log.Line(std::wstring(L"Configuration: ") + run.SetupDir() + kSetupIniFileName +
-                 L" is there but cannot be read; the run is refused");
+        log.Line(
+            {"Configuration: ", run.SetupDir(), kSetupIniFileName, " is there but cannot be read; the run is refused"});
     else if (ComposeText(iniPath, {run.SetupDir(), kSetupIniFileName}) && PathExists(iniPath))
-        log.Line(std::wstring(L"Configuration read from ") + iniPath);
+        log.Line({"Configuration read from ", iniPath});
     else
-        log.Line(std::wstring(L"Configuration: no ") + run.SetupDir() + kSetupIniFileName +
-                 L", every value takes its default");
-    log.Line(std::wstring(L"  APPFolderName=") + config.szAppFolderName + L", APPFileName=" + config.szAppFileName +
-             L", AppName=" + config.szAppName + L", CompanyName=" + config.szCompanyName + L", Version=" +
-             config.szVersion + L", LaunchAPInSilentMode=" + (config.bLaunchInSilentMode ? L"1" : L"0"));
-    log.Line(std::wstring(L"  install folder: ") + config.szInstallDir);
+        log.Line({"Configuration: no ", run.SetupDir(), kSetupIniFileName, ", every value takes its default"});
+    log.Line({"  APPFolderName=", config.szAppFolderName, ", APPFileName=", config.szAppFileName,
+              ", AppName=", config.szAppName, ", CompanyName=", config.szCompanyName, ", Version=", config.szVersion,
+              ", LaunchAPInSilentMode=", (config.bLaunchInSilentMode ? "1" : "0")});
+    log.Line({"  install folder: ", config.szInstallDir});
     if (config.pszOverlongKey != nullptr)
-        log.Line(std::wstring(L"Configuration refused: the value of ") + config.pszOverlongKey +
-                 L" is longer than the 259 characters a value may have");
+        log.Line({"Configuration refused: the value of ", config.pszOverlongKey,
+                  " is longer than the 259 characters a value may have"});
     else if (!run.ConfigRead())
-        log.Line(L"Configuration refused: the path of setup.ini or of the install folder is too long");
+        log.Line({"Configuration refused: the path of setup.ini or of the install folder is too long"});
 }
 
 }  // namespace
@@ -75,22 +74,23 @@ void LogConfiguration(const CRunState& run)
 void LogRunStart(const CRunState& run, const wchar_t* realModulePath)
 {
     CRunLog& log = run.Log();
-    log.Line(L"setup.exe " + FileVersion() + L" at " + realModulePath);
-    log.Line(std::wstring(L"Command line: ") + ::GetCommandLineW());
+    log.Line({"setup.exe ", FileVersion(), " at ", realModulePath});
+    log.Line({"Command line: ", ::GetCommandLineW()});
     const PlatformFacts& platform = run.Platform();
-    log.Line(L"Windows " + DecimalText(platform.nVersionMajor) + L"." + DecimalText(platform.nVersionMinor) +
-             L" build " + DecimalText(platform.nVersionBuild) + L"; NT 6.x course (service instead of Run "
-             L"value): " + YesNo(platform.bIsNT6) + L"; WOW64 (32-bit view of 64-bit Windows): " +
-             YesNo(platform.bIsWow64) + L"; visible window station: " + YesNo(platform.bWindowStationVisible));
+    log.Line({"Windows ", DecimalText(platform.nVersionMajor), ".", DecimalText(platform.nVersionMinor), " build ",
+              DecimalText(platform.nVersionBuild),
+              "; NT 6.x course (service instead of Run value): ",
+              YesNo(platform.bIsNT6), "; WOW64 (32-bit view of 64-bit Windows): ", YesNo(platform.bIsWow64),
+              "; visible window station: ", YesNo(platform.bWindowStationVisible)});
     LogConfiguration(run);
 }
 
 void LogLanguageLibrary(const CRunState& run, HMODULE library, const wchar_t* libraryPath)
 {
     if (library != nullptr)
-        run.Log().Line(std::wstring(L"Language library: ") + libraryPath);
+        run.Log().Line({"Language library: ", libraryPath});
     else
-        run.Log().Line(std::wstring(L"No language library could be loaded (first tried: ") +
-                       (libraryPath[0] != L'\0' ? libraryPath : L"none could be named") +
-                       L"): the run ends without a wizard");
+        run.Log().Line({"No language library could be loaded (first tried: ",
+                        (libraryPath[0] != L'\0' ? libraryPath : L"none could be named"),
+                        "): the run ends without a wizard"});
 }

@@ -46,7 +46,7 @@ bool CSetupApp::InitInstance()
     const DWORD length = ::GetModuleFileNameW(nullptr, programPath, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) {
         OpenLog(commandLine.m_strLogPath.c_str(), kDefaultAppName);
-        m_log.Line(L"The path of the running program is too long: nothing is done");
+        m_log.Line({"The path of the running program is too long: nothing is done"});
         SetExitCode(kExitInstallFailure);  // a cut path would name another program
         return false;
     }
@@ -67,8 +67,8 @@ bool CSetupApp::InitInstance()
     LogRunStart(*m_run, programPath);
 
     if (commandLine.m_bHelp) {
-        m_log.Line(L"Course: help");
-        ShowRunBox(*m_run, kHelpCaption, kHelpText, MB_ICONINFORMATION);
+        m_log.Line({"Course: help"});
+        ShowRunBox(*m_run, kHelpCaption, WarningText({kHelpText}).c_str(), MB_ICONINFORMATION);
         SetExitCode(kExitSuccess);
         return false;
     }
@@ -81,18 +81,18 @@ bool CSetupApp::InitInstance()
         return false;
     case InstanceLockResult::Failed:
         // Unguarded, two copies could work on the same folder and keys at once.
-        ShowFailWarning(*m_run, kFailSingleInstanceLock);
+        ShowFailWarning(*m_run, {kFailSingleInstanceLock});
         SetExitCode(kExitInstallFailure);
         return false;
     }
 
     if (platform.bIsNT6 && !MarkCompatPersisted(m_run->Machine(), modulePath))
-        m_log.Line(std::wstring(L"Compatibility mark for ") + modulePath + L": not set");
+        m_log.Line({"Compatibility mark for ", modulePath, ": not set"});
 
     // "SilentDel" wins over "delpkg" and "s": the uninstall without any
     // window, which needs no language library.
     if (commandLine.m_bSilentDel) {
-        m_log.Line(L"Course: silent uninstall");
+        m_log.Line({"Course: silent uninstall"});
         m_uninstall.emplace(*m_run, false);
         SetExitCode(m_uninstall->RunProcedure() ? kExitSuccess : kExitInstallFailure);
         return false;
@@ -101,12 +101,12 @@ bool CSetupApp::InitInstance()
         if (commandLine.m_bDelPkg) {
             m_uninstall.emplace(*m_run, true);
         } else if (commandLine.m_bSilent) {
-            m_log.Line(L"Course: silent install");
+            m_log.Line({"Course: silent install"});
             SetExitCode(SilentInstall(*m_run) ? kExitSuccess : kExitInstallFailure);
             return false;
         }
     }
-    m_log.Line(m_uninstall ? L"Course: uninstall wizard" : L"Course: install wizard");
+    m_log.Line({m_uninstall ? "Course: uninstall wizard" : "Course: install wizard"});
 
     wchar_t libraryPath[MAX_PATH] = {};
     m_languageLibrary.Reset(LoadLanguageLibrary(programPath, libraryPath));
@@ -121,7 +121,7 @@ bool CSetupApp::InitInstance()
     CSetupDlg wizard(*m_run, m_uninstall ? &*m_uninstall : nullptr, nullptr);
     const INT_PTR result = wizard.DoModal();
     if (result == -1)
-        ShowFailWarning(*m_run, kFailShowWizard);
+        ShowFailWarning(*m_run, {kFailShowWizard});
     SetExitCode(ExitCodeOf(result, wizard.Outcome()));
     if (result == IDOK && wizard.LaunchRequested())
         LaunchInstalledApplication(*m_run);
@@ -141,7 +141,7 @@ int CSetupApp::ExitInstance()
         SetExitCode(kExitInstallFailure);
     m_instanceLock.Release();
     const int exitCode = ExitCode();
-    m_log.Line(L"Run ended with exit code " + DecimalText(exitCode) + L": " + ExitCodeMeaning(exitCode));
+    m_log.Line({"Run ended with exit code ", DecimalText(exitCode), ": ", ExitCodeMeaning(exitCode)});
     return win::Application::ExitInstance();
 }
 
@@ -153,6 +153,5 @@ void CSetupApp::OpenLog(const wchar_t* givenPath, const wchar_t* productName)
     // the administrator looks next.
     const DWORD error = ::GetLastError();
     if (givenPath[0] != L'\0' && OpenRunLog(m_log, nullptr, productName))
-        m_log.Line(std::wstring(L"The log could not be opened at ") + givenPath + L" (" + CRunLog::ErrorText(error) +
-                   L"), so it is here");
+        m_log.Line({"The log could not be opened at ", givenPath, " (", CRunLog::ErrorText(error), "), so it is here"});
 }

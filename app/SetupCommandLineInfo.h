@@ -22,4 +22,4 @@ public:
 };
 
 // The word that names the log's file, followed directly by the path.
-constexpr wchar_t kLogWord[] = L"log=";
+inline constexpr wchar_t kLogWord[] = L"log=";

@@ -59,7 +59,7 @@ InstanceLockResult TakeMutex(CRunLog& log, const wchar_t* name, SECURITY_ATTRIBU
     // Two copies started at the same moment both get a handle: the one whose
     // mutex existed already is the second.
     if (!mutex.IsNull() && error != ERROR_ALREADY_EXISTS) {
-        log.Result(step, ERROR_SUCCESS);
+        log.Result({step}, ERROR_SUCCESS);
         return InstanceLockResult::Taken;
     }
     // A mutex another account made refuses the full access that creation
@@ -79,17 +79,20 @@ InstanceLockResult TakeMutex(CRunLog& log, const wchar_t* name, SECURITY_ATTRIBU
         // mutex that shuts out this administrator is none of theirs.
         maker = Maker::NoAdministrator;
     } else {
-        log.Result(step, error);
+        log.Result({step}, error);
         return InstanceLockResult::Failed;
     }
     if (mayBeSquatted && maker == Maker::NoAdministrator) {
-        log.Line(step + L": made by " + (owner.empty() ? std::wstring(L"an account that shuts out the Administrators")
-                                                      : L"the account " + owner + L", no administrator") +
-                 L", not by a copy of the setup: the run goes on without it");
+        if (owner.empty())
+            log.Line({step, ": made by an account that shuts out the Administrators, not by a copy of the setup: "
+                            "the run goes on without it"});
+        else
+            log.Line({step, ": made by the account ", owner, ", no administrator, not by a copy of the setup: "
+                            "the run goes on without it"});
         return InstanceLockResult::Taken;
     }
-    log.Line(step + (error == ERROR_ACCESS_DENIED ? L": another copy of the setup, run by another account, holds it"
-                                                  : L": another copy of the setup holds it"));
+    log.Line({step, (error == ERROR_ACCESS_DENIED ? ": another copy of the setup, run by another account, holds it"
+                                                  : ": another copy of the setup holds it")});
     return InstanceLockResult::OtherCopyRuns;
 }
 
@@ -99,7 +102,7 @@ InstanceLockResult CSingleInstanceLock::Take(CRunLog& log)
 {
     win::LocalMemory descriptor;
     if (!MakeAdministratorsOnlySecurity(L"", L"GA", descriptor)) {
-        log.Result(L"Single-instance lock: permissions for it", ::GetLastError());
+        log.Result({"Single-instance lock: permissions for it"}, ::GetLastError());
         return InstanceLockResult::Failed;
     }
     SECURITY_ATTRIBUTES security = {};
@@ -111,14 +114,15 @@ InstanceLockResult CSingleInstanceLock::Take(CRunLog& log)
     // that know only them, then keep out only a copy that holds one of them,
     // and whatever else stands in their way is logged and let go.
     const bool privateNamespace = m_namespace.Open(log);
-    log.Line(privateNamespace
-                 ? L"Single-instance lock: in the Administrators' private namespace, and by the session's and global names"
-                 : L"Single-instance lock: by the session's and global names alone, past one no administrator made");
+    log.Line(
+        {privateNamespace
+             ? L"Single-instance lock: in the Administrators' private namespace, and by the session's and global names"
+             : L"Single-instance lock: by the session's and global names alone, past one no administrator made"});
     const auto takeSharedName = [&](const wchar_t* name, win::KernelObject& mutex) {
         const InstanceLockResult taken = TakeMutex(log, name, security, true, mutex);
         if (!privateNamespace || taken != InstanceLockResult::Failed)
             return taken;
-        log.Line(std::wstring(L"Create mutex ") + name + L": the private namespace's mutex decides, the run goes on");
+        log.Line({"Create mutex ", name, ": the private namespace's mutex decides, the run goes on"});
         return InstanceLockResult::Taken;
     };
     InstanceLockResult result = InstanceLockResult::Taken;

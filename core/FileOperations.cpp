@@ -47,13 +47,13 @@ bool DeleteFileLogged(CMachineSeam& machine, CRunLog& log, const wchar_t* path)
 {
     DWORD error = ERROR_SUCCESS;
     if (!RemoveFile(machine, path, error)) {
-        log.Result(std::wstring(L"Delete ") + path, error);
+        log.Result({"Delete ", path}, error);
         return false;
     }
     if (IsMissing(error))
-        log.Line(std::wstring(L"Delete ") + path + L": not there");
+        log.Line({"Delete ", path, ": not there"});
     else
-        log.Result(std::wstring(L"Delete ") + path, ERROR_SUCCESS);
+        log.Result({"Delete ", path}, ERROR_SUCCESS);
     return true;
 }
 
@@ -61,12 +61,12 @@ DWORD RemoveEmptyFolder(CMachineSeam& machine, CRunLog& log, const wchar_t* path
 {
     const DWORD error = machine.RemoveFolder(path);
     if (IsMissing(error)) {
-        log.Line(std::wstring(L"Remove folder ") + path + L": not there");
+        log.Line({"Remove folder ", path, ": not there"});
         return ERROR_SUCCESS;
     }
     if (error == ERROR_DIR_NOT_EMPTY)
-        log.Line(std::wstring(L"Remove folder ") + path + L": kept, it holds other files");
+        log.Line({"Remove folder ", path, ": kept, it holds other files"});
     else
-        log.Result(std::wstring(L"Remove folder ") + path, error);
+        log.Result({"Remove folder ", path}, error);
     return error;
 }

@@ -20,7 +20,7 @@ DWORD RetryWhileHeld(CRunLog& log, CRetryDeadline& deadline, const std::wstring&
     bool told = false;
     while (isHeld(error) && deadline.PauseForNextTry()) {
         if (!told)
-            log.Line(step + L": held by another program (" + CRunLog::ErrorText(error) + L"), tried again");
+            log.Line({step, ": held by another program (", CRunLog::ErrorText(error), "), tried again"});
         told = true;
         error = change();
     }

@@ -57,11 +57,10 @@ DWORD CMachineSeam::Enter(MachineOperation operation, const std::wstring& target
         return ERROR_SUCCESS;
     // Only a test build numbers its operations in the log, so that a test
     // can count those of a whole run and choose one to fail.
-    m_log.Line(L"Operation " + DecimalText(m_nOperations) + L": " + MachineOperationName(operation) + L" " +
-               target);
+    m_log.Line({"Operation ", DecimalText(m_nOperations), ": ", MachineOperationName(operation), " ", target});
     const DWORD error = m_pFaults->BeforeOperation(m_nOperations, operation, target);
     if (error != ERROR_SUCCESS)
-        m_log.Line(L"Operation " + DecimalText(m_nOperations) + L" made to fail: " + CRunLog::ErrorText(error));
+        m_log.Line({"Operation ", DecimalText(m_nOperations), " made to fail: ", CRunLog::ErrorText(error)});
     return error;
 }
 

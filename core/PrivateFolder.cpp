@@ -47,12 +47,12 @@ bool MakePrivateTempFolder(CMachineSeam& machine, CRunLog& log, wchar_t (&folder
     wchar_t tempDir[MAX_PATH] = {};
     const DWORD length = ::GetTempPathW(MAX_PATH, tempDir);
     if (length == 0 || length >= MAX_PATH) {
-        log.Line(L"Make private folder: the temporary folder cannot be named");
+        log.Line({"Make private folder: the temporary folder cannot be named"});
         return false;
     }
     win::LocalMemory descriptor;
     if (!MakePrivateFolderSecurity(descriptor)) {
-        log.Result(L"Make private folder: permissions for it", ::GetLastError());
+        log.Result({"Make private folder: permissions for it"}, ::GetLastError());
         return false;
     }
     SECURITY_ATTRIBUTES security = {};
@@ -64,22 +64,22 @@ bool MakePrivateTempFolder(CMachineSeam& machine, CRunLog& log, wchar_t (&folder
         wchar_t name[32] = {};
         wchar_t path[MAX_PATH] = {};
         if (!DrawFolderName(name)) {
-            log.Line(L"Make private folder: no random name from the system");
+            log.Line({"Make private folder: no random name from the system"});
             return false;
         }
         if (!ComposeText(path, {tempDir, name})) {
-            log.Line(std::wstring(L"Make private folder in ") + tempDir + L": the path is too long");
+            log.Line({"Make private folder in ", tempDir, ": the path is too long"});
             return false;
         }
         // CreateDirectoryW fails on any existing file or folder of that name,
         // so the folder made here is always a new one.
         const DWORD error = machine.MakeFolder(path, &security);
         if (error == ERROR_SUCCESS) {
-            log.Result(std::wstring(L"Make private folder ") + path, ERROR_SUCCESS);
+            log.Result({"Make private folder ", path}, ERROR_SUCCESS);
             ComposeText(folder, {path});
             return true;
         }
-        log.Result(std::wstring(L"Make private folder ") + path, error);
+        log.Result({"Make private folder ", path}, error);
         if (error != ERROR_ALREADY_EXISTS)
             return false;
     }

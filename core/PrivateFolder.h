@@ -20,7 +20,7 @@ bool MakePrivateTempFolder(CMachineSeam& machine, CRunLog& log, wchar_t (&folder
 
 // The first part of a private folder's name, which the uninstaller also gives
 // the files it sets aside under the folder's name.
-constexpr wchar_t kPrivateFolderPrefix[] = L"QvUninst-";
+inline constexpr wchar_t kPrivateFolderPrefix[] = L"QvUninst-";
 
 // True for a name made of a private folder's name and suffix (".ini").
 bool IsPrivateFolderName(const wchar_t* name, const wchar_t* suffix);

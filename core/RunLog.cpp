@@ -27,30 +27,44 @@ bool CRunLog::Open(const wchar_t* path, DWORD disposition)
     return true;
 }
 
-void CRunLog::Line(const std::wstring& text)
+void CRunLog::Line(std::initializer_list<CTextPart> parts)
 {
     if (m_file.IsNull())
         return;
-    SYSTEMTIME now = {};
-    ::GetLocalTime(&now);
-    const std::wstring line = TimeStamp(now) + L"  " + text + L"\r\n";
-    const int length = static_cast<int>(line.size());
-    const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, line.data(), length, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0)
-        return;
-    std::string encoded(static_cast<size_t>(bytes), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, line.data(), length, &encoded[0], bytes, nullptr, nullptr);
-    // A line that cannot be written is lost: the log must never stop the run.
-    DWORD written = 0;
-    ::WriteFile(m_file.Get(), encoded.data(), static_cast<DWORD>(encoded.size()), &written, nullptr);
+    std::string line;
+    for (const CTextPart& part : parts)
+        part.AppendUtf8To(line);
+    Write(line);
 }
 
-void CRunLog::Result(const std::wstring& step, DWORD error)
+void CRunLog::Result(std::initializer_list<CTextPart> step, DWORD error)
 {
+    if (m_file.IsNull())
+        return;
+    std::string line;
+    for (const CTextPart& part : step)
+        part.AppendUtf8To(line);
     if (error == ERROR_SUCCESS)
-        Line(step + L": done");
+        line += ": done";
     else
-        Line(step + L": failed, " + ErrorText(error));
+    {
+        line += ": failed, ";
+        CTextPart(ErrorText(error)).AppendUtf8To(line);
+    }
+    Write(line);
+}
+
+void CRunLog::Write(const std::string& line)
+{
+    SYSTEMTIME now = {};
+    ::GetLocalTime(&now);
+    std::string text;
+    CTextPart(TimeStamp(now) + L"  ").AppendUtf8To(text);
+    text += line;
+    text += "\r\n";
+    // A line that cannot be written is lost: the log must never stop the run.
+    DWORD written = 0;
+    ::WriteFile(m_file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
 std::wstring CRunLog::ErrorText(DWORD error)

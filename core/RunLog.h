@@ -1,8 +1,10 @@
 #pragma once
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 
+#include "core/TextPart.h"
 #include "win/OwnedHandle.h"
 
 // The log of one run: lines telling what the run did and met, for whoever
@@ -29,12 +31,12 @@ public:
     // The file the lines go to; empty while none is open.
     const std::wstring& Path() const { return m_path; }
 
-    // Appends one line, ended by CR LF, in UTF-8.
-    void Line(const std::wstring& text);
+    // Appends one line, the parts joined in order and ended by CR LF, in UTF-8.
+    void Line(std::initializer_list<CTextPart> parts);
 
     // One step of the run and its result: "{step}: done" when error is
     // ERROR_SUCCESS, otherwise "{step}: failed, error {code}: {system message}".
-    void Result(const std::wstring& step, DWORD error);
+    void Result(std::initializer_list<CTextPart> step, DWORD error);
 
     // "error {code}: {system message}" of a Win32 error code.
     static std::wstring ErrorText(DWORD error);
@@ -44,6 +46,7 @@ public:
 
 private:
     bool Open(const wchar_t* path, DWORD disposition);
+    void Write(const std::string& line);
 
     win::File m_file;
     std::wstring m_path;

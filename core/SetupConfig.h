@@ -5,13 +5,13 @@
 
 // The names in setup.ini that more than one part of the program uses, with the
 // defaults a missing key takes.
-constexpr wchar_t kSetupIniFileName[] = L"setup.ini";
-constexpr wchar_t kSectionCustomizedSetting[] = L"Customized_Setting";
-constexpr wchar_t kSectionStartup[] = L"Startup";
-constexpr wchar_t kKeyAppFolderName[] = L"APPFolderName";
-constexpr wchar_t kKeyAppName[] = L"AppName";
-constexpr wchar_t kDefaultAppFolderName[] = L"ZTA470";
-constexpr wchar_t kDefaultAppName[] = L"Quorvel HW RAID Manager";
+inline constexpr wchar_t kSetupIniFileName[] = L"setup.ini";
+inline constexpr wchar_t kSectionCustomizedSetting[] = L"Customized_Setting";
+inline constexpr wchar_t kSectionStartup[] = L"Startup";
+inline constexpr wchar_t kKeyAppFolderName[] = L"APPFolderName";
+inline constexpr wchar_t kKeyAppName[] = L"AppName";
+inline constexpr wchar_t kDefaultAppFolderName[] = L"ZTA470";
+inline constexpr wchar_t kDefaultAppName[] = L"Quorvel HW RAID Manager";
 
 // Everything that tells one packaged product from another, read from the
 // setup.ini beside setup.exe, plus the install folder computed from it.

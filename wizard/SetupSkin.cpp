@@ -54,8 +54,8 @@ bool CWizardSkin::Outline(HWND window, UINT dpi, CRunLog& log) const
     }
     // An outline of the earlier size would cut the window at its new size:
     // without the new one the window is the skin's whole rectangle.
-    log.Line(L"Wizard outline not made at " + DecimalText(dpi) +
-             L" dots per inch: the window keeps the skin's rectangle");
+    log.Line(
+        {"Wizard outline not made at ", DecimalText(dpi), " dots per inch: the window keeps the skin's rectangle"});
     ::SetWindowRgn(window, nullptr, TRUE);
     return true;
 }

@@ -23,7 +23,7 @@ win::KernelObject RunCommandLine(const CRunState& run, const wchar_t* commandLin
 {
     HANDLE process = nullptr;
     const DWORD error = run.Machine().StartProgram(commandLine, static_cast<DWORD>(priority), process);
-    run.Log().Result(std::wstring(L"Start ") + commandLine, error);
+    run.Log().Result({"Start ", commandLine}, error);
     return win::KernelObject(error == ERROR_SUCCESS ? process : nullptr);
 }
 
@@ -39,7 +39,7 @@ win::KernelObject StartInstalledProgram(const CRunState& run, const wchar_t* ins
             : ComposeText(commandLine, {L"\"", installDir, L"\\", fileName, L"\" ", argument});
     if (!composed) {
         // A cut path would name another program.
-        run.Log().Line(std::wstring(L"Not started, the command line is too long: ") + installDir + L"\\" + fileName);
+        run.Log().Line({"Not started, the command line is too long: ", installDir, "\\", fileName});
         return win::KernelObject();
     }
     return RunCommandLine(run, commandLine, priority);
@@ -84,15 +84,14 @@ HWND FindApplicationWindow(const wchar_t* appName, const wchar_t* applicationPat
         case WindowProgram::Known:
             if (IsSamePath(program, applicationPath))
                 return window;
-            log.Line(std::wstring(L"window not closed, its process runs another program: ") + program);
+            log.Line({"window not closed, its process runs another program: ", program});
             break;
         case WindowProgram::Unknown:
-            log.Line(L"the system cannot tell which program a window runs: closing the window titled " +
-                     std::wstring(appName));
+            log.Line({"the system cannot tell which program a window runs: closing the window titled ", appName});
             return window;
         case WindowProgram::Hidden:
-            log.Line(L"window not closed, its process cannot be asked which program it runs, error " +
-                     DecimalText(::GetLastError()));
+            log.Line({"window not closed, its process cannot be asked which program it runs, error ",
+                      DecimalText(::GetLastError())});
             break;
         }
     }
@@ -109,10 +108,10 @@ void SendCloseAndPause(CRunLog& log, HWND window, const wchar_t* appName)
     DWORD_PTR answer = 0;
     if (::SendMessageTimeoutW(window, WM_CLOSE, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, kCloseWaitMilliseconds,
                               &answer) != 0) {
-        log.Line(windowName + L": closed (it handled WM_CLOSE)");
+        log.Line({windowName, ": closed (it handled WM_CLOSE)"});
     } else {
         const DWORD error = ::GetLastError();
-        log.Line(windowName + L": not closed, WM_CLOSE not handled in time (" + CRunLog::ErrorText(error) + L")");
+        log.Line({windowName, ": not closed, WM_CLOSE not handled in time (", CRunLog::ErrorText(error), ")"});
     }
     ::Sleep(kPauseAfterCloseMilliseconds);
 }
@@ -120,7 +119,7 @@ void SendCloseAndPause(CRunLog& log, HWND window, const wchar_t* appName)
 // The log line for no window to close.
 void LogNoWindow(CRunLog& log, const wchar_t* appName)
 {
-    log.Line(std::wstring(L"Application window \"") + appName + L"\": not found, nothing to close");
+    log.Line({"Application window \"", appName, "\": not found, nothing to close"});
 }
 
 }  // namespace

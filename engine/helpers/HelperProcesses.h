@@ -9,7 +9,7 @@
 
 // The service setup program, shipped in the distribution's Application folder
 // and installed beside the application on Windows NT 6.x.
-constexpr wchar_t kServiceSetupFileName[] = L"NorSrvSetup.exe";
+inline constexpr wchar_t kServiceSetupFileName[] = L"NorSrvSetup.exe";
 
 // Room for a command line: a quoted program path of up to MAX_PATH - 1
 // characters and a short argument.

@@ -22,15 +22,15 @@ bool CServiceSetup::EarlierRunEnded()
         return true;
     const DWORD waited = ::WaitForSingleObject(m_overrun.Get(), kHelperWaitMilliseconds);
     if (waited == WAIT_OBJECT_0) {
-        m_run.Log().Line(std::wstring(kServiceSetupFileName) + L": the run that overran its bound has ended");
+        m_run.Log().Line({kServiceSetupFileName, ": the run that overran its bound has ended"});
         m_overrun.Reset();
         return true;
     }
     if (waited == WAIT_FAILED)
-        m_run.Log().Result(std::wstring(L"Wait for the earlier run of ") + kServiceSetupFileName, ::GetLastError());
+        m_run.Log().Result({"Wait for the earlier run of ", kServiceSetupFileName}, ::GetLastError());
     else
-        m_run.Log().Line(std::wstring(kServiceSetupFileName) + L": an earlier run is still going after another " +
-                         Seconds(kHelperWaitMilliseconds));
+        m_run.Log().Line({kServiceSetupFileName, ": an earlier run is still going after another ",
+                          Seconds(kHelperWaitMilliseconds)});
     return false;
 }
 
@@ -38,7 +38,7 @@ CServiceSetup::RunEnd CServiceSetup::Run(const wchar_t* installDir, const wchar_
 {
     const std::wstring helper = std::wstring(kServiceSetupFileName) + L" " + argument;
     if (!EarlierRunEnded()) {
-        m_run.Log().Line(helper + L": not started, it would overlap the earlier run");
+        m_run.Log().Line({helper, ": not started, it would overlap the earlier run"});
         return RunEnd::Failed;
     }
     win::KernelObject process =
@@ -47,20 +47,20 @@ CServiceSetup::RunEnd CServiceSetup::Run(const wchar_t* installDir, const wchar_
         return RunEnd::NotStarted;
     const DWORD waited = ::WaitForSingleObject(process.Get(), kHelperWaitMilliseconds);
     if (waited == WAIT_FAILED) {
-        m_run.Log().Result(L"Wait for " + helper, ::GetLastError());
+        m_run.Log().Result({"Wait for ", helper}, ::GetLastError());
         m_overrun = std::move(process);
         return RunEnd::Failed;
     }
     if (waited != WAIT_OBJECT_0) {
-        m_run.Log().Line(helper + L": failed, still running after " + Seconds(kHelperWaitMilliseconds));
+        m_run.Log().Line({helper, ": failed, still running after ", Seconds(kHelperWaitMilliseconds)});
         m_overrun = std::move(process);
         return RunEnd::Failed;
     }
     DWORD exitCode = 0;
     if (!::GetExitCodeProcess(process.Get(), &exitCode))
-        m_run.Log().Line(helper + L": ended, its exit code cannot be read");
+        m_run.Log().Line({helper, ": ended, its exit code cannot be read"});
     else
-        m_run.Log().Line(helper + L": ended with exit code " + DecimalText(exitCode));
+        m_run.Log().Line({helper, ": ended with exit code ", DecimalText(exitCode)});
     return RunEnd::Ended;
 }
 
@@ -80,12 +80,12 @@ bool CServiceSetup::TakeDown(const wchar_t* installDir, bool notStartedIsNothing
     const bool there = ComposeText(program, {installDir, L"\\", kServiceSetupFileName}) && FileExists(program);
     for (const wchar_t* argument : {L"-k", L"-u"}) {
         if (!there) {
-            m_run.Log().Line(std::wstring(kServiceSetupFileName) + L" " + argument + L": not there, nothing to run");
+            m_run.Log().Line({kServiceSetupFileName, " ", argument, ": not there, nothing to run"});
             continue;
         }
         const RunEnd end = Run(installDir, argument);
         if (end == RunEnd::NotStarted && notStartedIsNothing) {
-            m_run.Log().Line(std::wstring(kServiceSetupFileName) + L" cannot be started, so it installed nothing");
+            m_run.Log().Line({kServiceSetupFileName, " cannot be started, so it installed nothing"});
             return true;
         }
         if (end != RunEnd::Ended)

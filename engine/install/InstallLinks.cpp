@@ -29,7 +29,7 @@ bool PrepareLinkFolder(const CRunState& run, CMachineTransaction& transaction, L
     const wchar_t* named = which == LinkFolder::Desktop ? L"desktop folder" : L"programs folder";
     wchar_t folder[MAX_PATH];
     if (!LinkFolderPath(which, folder)) {
-        run.Log().Line(std::wstring(L"Links not written: the shell names no ") + named);
+        run.Log().Line({"Links not written: the shell names no ", named});
         return false;
     }
     // The folders to make, the innermost first; a drive's root is never one.
@@ -38,8 +38,7 @@ bool PrepareLinkFolder(const CRunState& run, CMachineTransaction& transaction, L
     while (!IsFolder(level)) {
         const size_t slash = level.find_last_of(L'\\');
         if (slash == std::wstring::npos || slash < 3) {
-            run.Log().Line(std::wstring(L"Links not written: the ") + named + L" " + folder +
-                           L" cannot be made, its drive is not there");
+            run.Log().Line({"Links not written: the ", named, " ", folder, " cannot be made, its drive is not there"});
             return false;
         }
         missing.push_back(level);
@@ -49,12 +48,12 @@ bool PrepareLinkFolder(const CRunState& run, CMachineTransaction& transaction, L
         return true;
     for (auto made = missing.rbegin(); made != missing.rend(); ++made) {
         if (!transaction.MakeFolder(made->c_str())) {
-            run.Log().Line(std::wstring(L"Links not written: the ") + named + L" " + folder + L" cannot be made");
+            run.Log().Line({"Links not written: the ", named, " ", folder, " cannot be made"});
             return false;
         }
     }
     if (!MakeLinkFolder(which, folder)) {
-        run.Log().Line(std::wstring(L"Links not written: the shell does not give the ") + named + L" " + folder);
+        run.Log().Line({"Links not written: the shell does not give the ", named, " ", folder});
         return false;
     }
     return true;
@@ -68,7 +67,7 @@ bool WriteLinks(const CRunState& run, CMachineTransaction& transaction, InstallR
     const SetupConfig& config = run.Config();
     if (!PrepareLinkFolder(run, transaction, LinkFolder::Desktop) ||
         !PrepareLinkFolder(run, transaction, LinkFolder::Programs)) {
-        transaction.Fail(WarningText({kFailCreateShortcutBefore, config.szAppName, kFailCreateShortcutAfter}));
+        transaction.Fail({kFailCreateShortcutBefore, config.szAppName, kFailCreateShortcutAfter});
         return false;
     }
     wchar_t application[MAX_PATH];
@@ -82,9 +81,9 @@ bool WriteLinks(const CRunState& run, CMachineTransaction& transaction, InstallR
         !ComposeDesktopLinkPath(config.szAppName, desktopLink) ||
         !ComposeGroupPaths(config.szAppName, config.szAppName, groupPath, appLink) ||
         !ComposeGroupPaths(config.szAppName, kUninstallLinkName, groupPath, uninstallLink)) {
-        run.Log().Line(std::wstring(L"Links of ") + config.szAppName +
-                       L" not written: no desktop or programs folder, or a path is too long");
-        transaction.Fail(WarningText({kFailCreateShortcutBefore, config.szAppName, kFailCreateShortcutAfter}));
+        run.Log().Line(
+            {"Links of ", config.szAppName, " not written: no desktop or programs folder, or a path is too long"});
+        transaction.Fail({kFailCreateShortcutBefore, config.szAppName, kFailCreateShortcutAfter});
         return false;
     }
     const struct {
@@ -104,7 +103,7 @@ bool WriteLinks(const CRunState& run, CMachineTransaction& transaction, InstallR
     transaction.MakeFolder(groupPath);
     for (const auto& link : links) {
         if (!transaction.StageLink(link.path, link.target, link.arguments)) {
-            transaction.Fail(WarningText({kFailCreateShortcutBefore, link.name, kFailCreateShortcutAfter}));
+            transaction.Fail({kFailCreateShortcutBefore, link.name, kFailCreateShortcutAfter});
             return false;
         }
     }
@@ -112,7 +111,7 @@ bool WriteLinks(const CRunState& run, CMachineTransaction& transaction, InstallR
     if (!transaction.PlaceStaged(failed)) {
         const wchar_t* name = EqualsIgnoringAsciiCase(failed.c_str(), uninstallLink) ? kUninstallLinkName
                                                                                      : config.szAppName;
-        transaction.Fail(WarningText({kFailCreateShortcutBefore, name, kFailCreateShortcutAfter}));
+        transaction.Fail({kFailCreateShortcutBefore, name, kFailCreateShortcutAfter});
         return false;
     }
     record.links = {desktopLink, appLink, uninstallLink};

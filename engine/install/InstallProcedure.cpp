@@ -66,8 +66,8 @@ bool StageFiles(const CRunState& run, CMachineTransaction& transaction, const In
         if (!ComposeText(source, {run.SetupDir(), file.sourcePath.c_str()}) ||
             !ComposeText(target, {installDir, L"\\", file.relativePath.c_str()})) {
             const std::wstring named = std::wstring(run.SetupDir()) + file.sourcePath;
-            run.Log().Line(L"Copy " + named + L": failed, a path is longer than 259 characters");
-            transaction.Fail(WarningText({kCopyFailedBefore, named.c_str(), kCopyPathTooLongAfter}));
+            run.Log().Line({"Copy ", named, ": failed, a path is longer than 259 characters"});
+            transaction.Fail({kCopyFailedBefore, named.c_str(), kCopyPathTooLongAfter});
             return false;
         }
         if (file.need == FileNeed::Optional && !PathExists(source)) {
@@ -75,16 +75,16 @@ bool StageFiles(const CRunState& run, CMachineTransaction& transaction, const In
             // copy of it goes (setup.ini among them: the uninstaller then
             // reads the same defaults as this install).
             const bool isIni = EqualsIgnoringAsciiCase(file.sourcePath.c_str(), kSetupIniFileName);
-            run.Log().Line(std::wstring(L"Copy ") + source + L": left out, not in the distribution" +
-                           (isIni ? L" (every value is a default)" : L""));
+            run.Log().Line(
+                {"Copy ", source, ": left out, not in the distribution", (isIni ? " (every value is a default)" : "")});
             if (!transaction.RemoveFile(target)) {
-                transaction.Fail(WarningText({kDropFailedBefore, target, kDropFailedAfter}));
+                transaction.Fail({kDropFailedBefore, target, kDropFailedAfter});
                 return false;
             }
             continue;
         }
         if (!transaction.StageCopy(source, target)) {
-            transaction.Fail(CopyWarning(source, target));
+            transaction.Fail({CopyWarning(source, target)});
             return false;
         }
         work.copies.push_back({source, target});
@@ -99,9 +99,9 @@ bool StageFiles(const CRunState& run, CMachineTransaction& transaction, const In
         wchar_t target[MAX_PATH];
         if (!ComposeText(target, {installDir, L"\\", relative.c_str()}))
             continue;  // a path that does not fit names nothing the earlier install placed
-        run.Log().Line(L"The earlier installation's " + relative + L" is not in this one");
+        run.Log().Line({"The earlier installation's ", relative, " is not in this one"});
         if (!transaction.RemoveFile(target)) {
-            transaction.Fail(WarningText({kDropFailedBefore, target, kDropFailedAfter}));
+            transaction.Fail({kDropFailedBefore, target, kDropFailedAfter});
             return false;
         }
     }
@@ -115,12 +115,12 @@ bool PlaceFiles(const CRunState& run, CMachineTransaction& transaction, const In
         return true;
     for (const PlannedCopy& copy : work.copies) {
         if (EqualsIgnoringAsciiCase(copy.target.c_str(), failed.c_str())) {
-            transaction.Fail(CopyWarning(copy.source, copy.target));
+            transaction.Fail({CopyWarning(copy.source, copy.target)});
             return false;
         }
     }
-    run.Log().Line(L"Not placed: " + failed);
-    transaction.Fail(CopyWarning(std::wstring(run.SetupDir()), failed));
+    run.Log().Line({"Not placed: ", failed});
+    transaction.Fail({CopyWarning(std::wstring(run.SetupDir()), failed)});
     return false;
 }
 
@@ -135,18 +135,18 @@ bool WriteRunValue(const CRunState& run, CMachineTransaction& transaction, Insta
     // stray C:\Program.exe start in its place at every logon.
     if (!ComposeRunKey(run.Platform(), runKey) ||
         !ComposeText(command, {L"\"", config.szInstallDir, L"\\", config.szAppFileName, L"\" min"})) {
-        run.Log().Line(L"Run value not written: the command line is too long");
-        transaction.Fail(kFailWriteRunKey);
+        run.Log().Line({"Run value not written: the command line is too long"});
+        transaction.Fail({kFailWriteRunKey});
         return false;
     }
     win::RegistryKey key;
     const LONG opened = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, runKey, 0, KEY_READ | KEY_WRITE, key.Receive());
     if (opened != ERROR_SUCCESS)
-        run.Log().Result(std::wstring(L"Open HKLM\\") + runKey, static_cast<DWORD>(opened));
+        run.Log().Result({"Open HKLM\\", runKey}, static_cast<DWORD>(opened));
     const DWORD bytes = static_cast<DWORD>((std::wcslen(command) + 1) * sizeof(wchar_t));
     if (opened != ERROR_SUCCESS || !transaction.SetValue(key.Get(), runKey, config.szAppName, REG_SZ,
                                                          reinterpret_cast<const BYTE*>(command), bytes)) {
-        transaction.Fail(kFailWriteRunKey);
+        transaction.Fail({kFailWriteRunKey});
         return false;
     }
     record.values.emplace_back(runKey, config.szAppName);
@@ -167,13 +167,13 @@ bool WriteUninstallEntry(const CRunState& run, CMachineTransaction& transaction,
         !ComposeUninstallerPath(config, uninstaller) ||
         !ComposeText(uninstallCommand, {L"\"", uninstaller, L"\" delpkg"}) ||
         !ComposeText(quietCommand, {L"\"", uninstaller, L"\" SilentDel"})) {
-        run.Log().Line(L"Uninstall entry not written: a key path or command is too long");
-        transaction.Fail(kFailCreateUninstallKey);
+        run.Log().Line({"Uninstall entry not written: a key path or command is too long"});
+        transaction.Fail({kFailCreateUninstallKey});
         return false;
     }
     win::RegistryKey key;
     if (!transaction.OpenOrCreateKey(uninstallKey, key)) {
-        transaction.Fail(kFailCreateUninstallKey);
+        transaction.Fail({kFailCreateUninstallKey});
         return false;
     }
     // Kilobytes, as the system's list of programs shows them; rounded up.
@@ -208,7 +208,7 @@ bool WriteUninstallEntry(const CRunState& run, CMachineTransaction& transaction,
                 : transaction.SetValue(key.Get(), uninstallKey, value.name, REG_DWORD,
                                        reinterpret_cast<const BYTE*>(value.number), sizeof(DWORD));
         if (!written) {
-            transaction.Fail(WarningText({kFailWriteValueBefore, value.name, kFailWriteValueAfter}));
+            transaction.Fail({kFailWriteValueBefore, value.name, kFailWriteValueAfter});
             return false;
         }
     }
@@ -233,7 +233,7 @@ bool StageRecord(const CRunState& run, CMachineTransaction& transaction, Install
     const std::string text = InstallRecordText(record);
     if (!ComposeText(target, {config.szInstallDir, L"\\", relative.c_str()}) ||
         !transaction.StageBytes(target, text)) {
-        transaction.Fail(WarningText({kJournalFailedBefore, target, kJournalFailedAfter}));
+        transaction.Fail({kJournalFailedBefore, target, kJournalFailedAfter});
         return false;
     }
     work.nInstalledBytes += text.size();
@@ -263,7 +263,7 @@ bool CarryOutInstall(const CRunState& run, CMachineTransaction& transaction, CSe
         if (!transaction.NoteServiceDown(installDir))
             return false;
         if (!service.TakeDown(installDir)) {
-            transaction.Fail(kFailStopService);
+            transaction.Fail({kFailStopService});
             return false;
         }
     }
@@ -295,7 +295,7 @@ bool CarryOutInstall(const CRunState& run, CMachineTransaction& transaction, CSe
         if (!transaction.NoteServiceUp(installDir))
             return false;
         if (!service.Install(installDir)) {
-            transaction.Fail(kFailInstallService);
+            transaction.Fail({kFailInstallService});
             return false;
         }
     }
@@ -326,7 +326,7 @@ TransactionResult RunInstall(const CRunState& run)
     ReadOwnInstallRecord(transaction.Places(), run.Log(), earlier);
 
     if (!CarryOutInstall(run, transaction, service, earlier) && !transaction.Failed())
-        transaction.Fail(L"The install could not be completed.");  // every step names its failure; a fallback
+        transaction.Fail({"The install could not be completed."});  // every step names its failure; a fallback
     const TransactionResult result = transaction.Commit();
     if (!result.bCommitted) {
         ShowFailWarning(run, {result.failure.c_str(), FailureEnding(result, kNothingChanged)});
@@ -339,7 +339,7 @@ TransactionResult RunInstall(const CRunState& run)
         wchar_t application[MAX_PATH];
         if (ComposeApplicationPath(config, application)) {
             const bool marked = MarkCompatPersisted(run.Machine(), application);
-            run.Log().Line(std::wstring(L"Compatibility mark for ") + application + (marked ? L": set" : L": not set"));
+            run.Log().Line({"Compatibility mark for ", application, (marked ? ": set" : ": not set")});
         }
     }
     return result;

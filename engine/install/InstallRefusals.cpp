@@ -60,11 +60,11 @@ bool AcceptInstall(const CRunState& run)
         ShowMissingFileWarning(run, missing.relativePath.c_str());
         return false;
     }
-    run.Log().Line(std::wstring(L"Distribution ") + run.SetupDir() + L": every required file is there");
+    run.Log().Line({"Distribution ", run.SetupDir(), ": every required file is there"});
     // A distribution's own path that is too long is named first, above.
     const std::wstring overlong = FindOverlongInstalledPath(run);
     if (!overlong.empty()) {
-        run.Log().Line(L"Configuration refused: the path " + overlong + L" is longer than 259 characters");
+        run.Log().Line({"Configuration refused: the path ", overlong, " is longer than 259 characters"});
         ShowPathTooLongWarning(run, overlong, kNothingInstalled);
         return false;
     }

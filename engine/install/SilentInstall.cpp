@@ -21,7 +21,7 @@ bool LaunchInstalledApplication(const CRunState& run)
     const SetupConfig& config = run.Config();
     // Names that lead outside the install folder would start another program.
     if (FindRefusedKey(config) != nullptr) {
-        run.Log().Line(L"Application not started: the configuration was refused");
+        run.Log().Line({"Application not started: the configuration was refused"});
         return false;
     }
 

@@ -42,12 +42,12 @@ bool KeepOtherAccountsLinks(const CRunState& run, CMachineTransaction& transacti
         if (NamesLink(record.links, link) || NamesLink(kept, link) || !places.IsOtherAccountsLinkPlace(link))
             continue;
         if (!PathExists(link.c_str())) {
-            run.Log().Line(L"The earlier installation's link " + link + L" of another account is not there any more");
+            run.Log().Line({"The earlier installation's link ", link, " of another account is not there any more"});
             continue;
         }
         if (!ComposeApplicationPath(config, application) ||
             !transaction.StageLink(link.c_str(), application, nullptr)) {
-            transaction.Fail(WarningText({kFailCreateShortcutBefore, config.szAppName, kFailCreateShortcutAfter}));
+            transaction.Fail({kFailCreateShortcutBefore, config.szAppName, kFailCreateShortcutAfter});
             return false;
         }
         kept.push_back(link);
@@ -56,7 +56,7 @@ bool KeepOtherAccountsLinks(const CRunState& run, CMachineTransaction& transacti
         return true;
     std::wstring failed;
     if (!transaction.PlaceStaged(failed)) {
-        transaction.Fail(WarningText({kFailCreateShortcutBefore, config.szAppName, kFailCreateShortcutAfter}));
+        transaction.Fail({kFailCreateShortcutBefore, config.szAppName, kFailCreateShortcutAfter});
         return false;
     }
     record.links.insert(record.links.end(), kept.begin(), kept.end());
@@ -78,7 +78,7 @@ bool RemoveEarlierTraces(const CRunState& run, CMachineTransaction& transaction,
     for (const std::wstring& link : earlier.links) {
         if (NamesLink(record.links, link))
             continue;
-        run.Log().Line(L"The earlier installation's link " + link + L" is not in this one");
+        run.Log().Line({"The earlier installation's link ", link, " is not in this one"});
         if (!RemoveOwnLink(run, transaction, link))
             return false;
     }
@@ -87,7 +87,7 @@ bool RemoveEarlierTraces(const CRunState& run, CMachineTransaction& transaction,
         return true;
     const std::vector<std::wstring> programs = RecordedPrograms(config.szInstallDir, earlier, application);
     for (const std::wstring& name : RecordedRunValueNames(run, earlier, config.szAppName)) {
-        run.Log().Line(L"The earlier installation's Run value " + name + L" is not in this one");
+        run.Log().Line({"The earlier installation's Run value ", name, " is not in this one"});
         if (!RemoveOwnRunValue(run, transaction, name.c_str(), programs))
             return false;
     }

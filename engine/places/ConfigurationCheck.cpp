@@ -91,7 +91,7 @@ std::wstring FindNameTakenByApplication(const SetupConfig& config)
     return std::wstring();
 }
 
-bool AcceptConfiguration(const CRunState& run, const wchar_t* outcome)
+bool AcceptConfiguration(const CRunState& run, const char* outcome)
 {
     const SetupConfig& config = run.Config();
     if (config.pszOverlongKey != nullptr) {

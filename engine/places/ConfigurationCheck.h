@@ -37,4 +37,4 @@ std::wstring FindNameTakenByApplication(const SetupConfig& config);
 // to fit its field, a name that is not one plain name, a setup.ini that could
 // not be read (defaults in its place would act on another product). True
 // when the configuration may be used.
-bool AcceptConfiguration(const CRunState& run, const wchar_t* outcome);
+bool AcceptConfiguration(const CRunState& run, const char* outcome);

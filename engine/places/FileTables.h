@@ -10,6 +10,6 @@ constexpr size_t kLanguageLibraryCount = 13;
 constexpr size_t kInstalledLanguageLibraryCount = 4;
 extern const wchar_t* const LanguageLibraryTable[kLanguageLibraryCount];
 
-// The managed application's images, each "Images\" and a file name.
+// The managed application's images, each "Images\" and a file name, in ASCII.
 constexpr size_t kImageFileCount = 104;
-extern const wchar_t* const ImageFileTable[kImageFileCount];
+extern const char* const ImageFileTable[kImageFileCount];

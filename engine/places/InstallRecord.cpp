@@ -46,13 +46,13 @@ bool ReadOwnInstallRecord(const CProductPlaces& places, CRunLog& log, InstallRec
         return false;
     std::string bytes;
     if (!ReadFileBytes(path, kLargestRecord, bytes)) {
-        log.Line(std::wstring(L"Install record ") + path + L": none, the installation's own lists are used");
+        log.Line({"Install record ", path, ": none, the installation's own lists are used"});
         return false;
     }
     const std::wstring text = FromUtf8(bytes);
     size_t position = 0;
     if (NextLine(text, position) != kHeader) {
-        log.Line(std::wstring(L"Install record ") + path + L": not a record, the installation's own lists are used");
+        log.Line({"Install record ", path, ": not a record, the installation's own lists are used"});
         return false;
     }
     while (position < text.size()) {
@@ -90,16 +90,16 @@ bool ReadOwnInstallRecord(const CProductPlaces& places, CRunLog& log, InstallRec
                 record.keys.push_back(value);
         }
         if (!refusal.empty())
-            log.Line(L"Install record: " + kind + L" " + value + L" left out, " + refusal);
+            log.Line({"Install record: ", kind, " ", value, " left out, ", refusal});
     }
     // A record copied from another installation names another folder: its
     // names would lead the removal there.
     if (!IsSamePath(record.installDir.c_str(), installDir)) {
-        log.Line(std::wstring(L"Install record ") + path + L": names another install folder (" + record.installDir +
-                 L"), the installation's own lists are used");
+        log.Line({"Install record ", path, ": names another install folder (", record.installDir,
+                  "), the installation's own lists are used"});
         record = InstallRecord();
         return false;
     }
-    log.Line(std::wstring(L"Install record ") + path + L": " + DecimalText(record.files.size()) + L" files");
+    log.Line({"Install record ", path, ": ", DecimalText(record.files.size()), " files"});
     return true;
 }

@@ -1,5 +1,7 @@
 #include "engine/places/InstallationContents.h"
 
+#include <cstring>
+
 #include "core/PathText.h"
 #include "engine/helpers/HelperProcesses.h"
 #include "engine/places/FileTables.h"
@@ -33,8 +35,11 @@ std::vector<InstalledFile> InstallationFiles(const SetupConfig& config, const Pl
     files.push_back({kSetupIniFileName, kSetupIniFileName, FileNeed::Optional});
     files.push_back({L"mingwm10.dll", L"Application\\mingwm10.dll", FileNeed::Required});
     files.push_back({config.szAppFileName, std::wstring(L"Application\\") + config.szAppFileName, FileNeed::Required});
-    for (const auto& image : ImageFileTable)
-        files.push_back({image, std::wstring(L"Application\\") + image, FileNeed::Optional});
+    for (const char* image : ImageFileTable) {
+        // An ASCII row widens character by character.
+        const std::wstring path(image, image + std::strlen(image));
+        files.push_back({path, L"Application\\" + path, FileNeed::Optional});
+    }
     if (platform.bIsNT6)
         files.push_back({kServiceSetupFileName, std::wstring(L"Application\\") + kServiceSetupFileName,
                          FileNeed::Required});

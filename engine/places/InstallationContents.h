@@ -23,10 +23,10 @@ struct InstalledFile {
 };
 
 // The uninstaller's own file in the Uninstall folder.
-constexpr wchar_t kUninstallerFileName[] = L"setup.exe";
+inline constexpr wchar_t kUninstallerFileName[] = L"setup.exe";
 
 // The file of the install record, in the Uninstall folder.
-constexpr wchar_t kInstallRecordFileName[] = L"install-record.txt";
+inline constexpr wchar_t kInstallRecordFileName[] = L"install-record.txt";
 
 // The folders below the install folder, in the order they are made.
 std::vector<std::wstring> InstallationFolders();

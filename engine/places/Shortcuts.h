@@ -9,7 +9,7 @@
 // shell-link object.
 
 // The name of the group's link to the uninstaller.
-constexpr wchar_t kUninstallLinkName[] = L"Uninstall";
+inline constexpr wchar_t kUninstallLinkName[] = L"Uninstall";
 
 // The folders the links lie in: the desktop of the user who runs the setup,
 // and the programs folder of all users.

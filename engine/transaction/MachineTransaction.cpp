@@ -6,6 +6,7 @@
 #include "core/PathText.h"
 #include "engine/transaction/TransactionInternals.h"
 #include "engine/transaction/TransactionJournal.h"
+#include "engine/warnings/FailWarning.h"
 #include "engine/warnings/WarningTexts.h"
 #include "win/OwnedHandle.h"
 
@@ -32,7 +33,7 @@ bool IsFolder(const wchar_t* path)
 
 }  // namespace transaction_internals
 
-const wchar_t* FailureEnding(const TransactionResult& result, const wchar_t* nothingDone)
+const char* FailureEnding(const TransactionResult& result, const char* nothingDone)
 {
     if (result.bCommitUncertain)
         return kCommitUncertain;
@@ -56,19 +57,19 @@ CMachineTransaction::~CMachineTransaction()
 bool CMachineTransaction::Begin(const wchar_t* course)
 {
     if (m_szJournal[0] == L'\0') {
-        m_run.Log().Line(L"Journal not opened: its path is longer than 259 characters");
+        m_run.Log().Line({"Journal not opened: its path is longer than 259 characters"});
         return false;
     }
     HANDLE journal = INVALID_HANDLE_VALUE;
     const DWORD opened = m_run.Machine().OpenForAppending(m_szJournal, journal);
-    m_run.Log().Result(std::wstring(L"Open journal ") + m_szJournal, opened);
+    m_run.Log().Result({"Open journal ", m_szJournal}, opened);
     if (opened != ERROR_SUCCESS)
         return false;
     m_journal.Reset(journal);
     const DWORD written =
         m_run.Machine().AppendToFile(m_journal.Get(), m_szJournal, JournalHeader(course), false);
     if (written != ERROR_SUCCESS) {
-        m_run.Log().Result(std::wstring(L"Write journal ") + m_szJournal, written);
+        m_run.Log().Result({"Write journal ", m_szJournal}, written);
         m_journal.Reset();
         DeleteJournal();
         return false;
@@ -80,7 +81,7 @@ bool CMachineTransaction::Journal(const Step& step, bool durable)
 {
     const DWORD written = m_run.Machine().AppendToFile(m_journal.Get(), m_szJournal, JournalLine(step), durable);
     if (written != ERROR_SUCCESS) {
-        m_run.Log().Result(std::wstring(L"Write journal ") + m_szJournal, written);
+        m_run.Log().Result({"Write journal ", m_szJournal}, written);
         return false;
     }
     m_bJournalUnflushed = !durable;
@@ -94,7 +95,7 @@ bool CMachineTransaction::MakeJournalDurable()
         return true;
     const DWORD flushed = m_run.Machine().FlushFile(m_journal.Get(), m_szJournal);
     if (flushed != ERROR_SUCCESS) {
-        m_run.Log().Result(std::wstring(L"Write journal ") + m_szJournal + L" to the disk", flushed);
+        m_run.Log().Result({"Write journal ", m_szJournal, " to the disk"}, flushed);
         return false;
     }
     m_bJournalUnflushed = false;
@@ -109,10 +110,10 @@ bool CMachineTransaction::StagedPaths(const wchar_t* target, wchar_t (&staged)[k
     return ComposeBeside(staged, target, kStagedSuffix) && ComposeBeside(backup, target, kBackupSuffix);
 }
 
-void CMachineTransaction::Fail(const std::wstring& warning)
+void CMachineTransaction::Fail(std::initializer_list<CTextPart> warning)
 {
-    if (m_failure.empty() && !warning.empty())
-        m_failure = warning;
+    if (m_failure.empty())
+        m_failure = WarningText(warning);
 }
 
 bool CMachineTransaction::DeleteJournal()
@@ -120,7 +121,7 @@ bool CMachineTransaction::DeleteJournal()
     m_journal.Reset();
     const DWORD error = m_run.Machine().DeleteFile(m_szJournal);
     if (error != ERROR_SUCCESS && !IsMissing(error)) {
-        m_run.Log().Result(std::wstring(L"Delete journal ") + m_szJournal, error);
+        m_run.Log().Result({"Delete journal ", m_szJournal}, error);
         return false;
     }
     return true;

@@ -1,12 +1,14 @@
 #pragma once
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "core/PathText.h"
 #include "core/RetryDeadline.h"
 #include "core/RunState.h"
+#include "core/TextPart.h"
 #include "engine/helpers/ServiceSetup.h"
 #include "engine/places/ProductPlaces.h"
 #include "engine/transaction/TransactionStep.h"
@@ -46,7 +48,7 @@ struct TransactionResult {
 
 // The last sentence of the warning after a run that did not commit;
 // nothingDone when every change was undone.
-const wchar_t* FailureEnding(const TransactionResult& result, const wchar_t* nothingDone);
+const char* FailureEnding(const TransactionResult& result, const char* nothingDone);
 
 // What the recovery of an earlier run's journal came to.
 enum class Recovery {
@@ -77,7 +79,7 @@ public:
     // has been shown, ending with nothingDone where the machine is as it
     // was, and the text names the refusal ("journal refused", "interrupted
     // run", "journal").
-    std::wstring Start(const wchar_t* course, const wchar_t* nothingDone);
+    std::wstring Start(const wchar_t* course, const char* nothingDone);
 
     // "{install folder}.setup-journal"; empty when it does not fit.
     const wchar_t* JournalPath() const { return m_szJournal; }
@@ -114,8 +116,9 @@ public:
     // changes: one deadline for all of them, the links read among them.
     CRetryDeadline& ChangeDeadline() { return m_changeDeadline; }
 
-    // Records the warning of the first failure; later ones go to the log only.
-    void Fail(const std::wstring& warning);
+    // Records the warning of the first failure, its parts joined in order;
+    // later ones go to the log only.
+    void Fail(std::initializer_list<CTextPart> warning);
     bool Failed() const { return !m_failure.empty(); }
 
     // Makes the changes final (the backups and the journal go) or undoes

@@ -41,9 +41,9 @@ void RemoveFoldersAtNextRestart(const CRunState& run, const wchar_t* pending, co
             return;
         const DWORD scheduled = run.Machine().DeleteFileAtRestart(folder);
         if (scheduled == ERROR_SUCCESS)
-            run.Log().Line(std::wstring(L"Folder ") + folder + L": once empty, it goes at the next restart");
+            run.Log().Line({"Folder ", folder, ": once empty, it goes at the next restart"});
         else
-            run.Log().Result(std::wstring(L"Mark folder ") + folder + L" to go at the next restart", scheduled);
+            run.Log().Result({"Mark folder ", folder, " to go at the next restart"}, scheduled);
         if (isInstallDir)
             return;
     }

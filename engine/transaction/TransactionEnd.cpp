@@ -13,6 +13,7 @@
 #include "engine/transaction/RestartDeletion.h"
 #include "engine/transaction/TransactionInternals.h"
 #include "engine/transaction/TransactionJournal.h"
+#include "engine/warnings/FailWarning.h"
 #include "engine/warnings/WarningTexts.h"
 #include "win/OwnedHandle.h"
 
@@ -42,10 +43,10 @@ bool CMachineTransaction::UndoStep(const Step& step)
             return true;
         const DWORD error = machine.RemoveFolder(path);
         if (error == ERROR_DIR_NOT_EMPTY) {
-            log.Line(L"Rollback: folder " + step.path + L" kept, it holds other files");
+            log.Line({"Rollback: folder ", step.path, " kept, it holds other files"});
             return true;
         }
-        log.Result(L"Rollback: remove folder " + step.path, error);
+        log.Result({"Rollback: remove folder ", step.path}, error);
         return error == ERROR_SUCCESS || IsMissing(error);
     }
     case Step::Kind::File: {
@@ -57,7 +58,7 @@ bool CMachineTransaction::UndoStep(const Step& step)
         if (PathExists(staged)) {
             const std::wstring what = std::wstring(L"Rollback: delete ") + staged;
             const DWORD error = RetryWhileHeld(log, m_endDeadline, what, [&] { return machine.DeleteFile(staged); });
-            log.Result(what, error);
+            log.Result({what}, error);
             undone &= error == ERROR_SUCCESS || IsMissing(error);
         }
         if (PathExists(backup) && IsRunningProgram(path)) {
@@ -67,7 +68,7 @@ bool CMachineTransaction::UndoStep(const Step& step)
             // removes that file in any case.
             const std::wstring what = std::wstring(L"Rollback: delete ") + backup;
             const DWORD error = RetryWhileHeld(log, m_endDeadline, what, [&] { return machine.DeleteFile(backup); });
-            log.Result(what + L" (" + step.path + L" is the running uninstaller, which the uninstall removes)", error);
+            log.Result({what, " (", step.path, " is the running uninstaller, which the uninstall removes)"}, error);
             return undone && (error == ERROR_SUCCESS || IsMissing(error));
         }
         if (PathExists(backup)) {
@@ -75,13 +76,13 @@ bool CMachineTransaction::UndoStep(const Step& step)
             const std::wstring what = L"Rollback: put back " + step.path;
             const DWORD error =
                 RetryWhileHeld(log, m_endDeadline, what, [&] { return machine.MoveFile(backup, path, true); });
-            log.Result(what, error);
+            log.Result({what}, error);
             return undone && error == ERROR_SUCCESS;
         }
         if (!step.bHadPrevious && PathExists(path) && !IsFolder(path)) {
             const std::wstring what = L"Rollback: delete " + step.path;
             const DWORD error = RetryWhileHeld(log, m_endDeadline, what, [&] { return machine.DeleteFile(path); });
-            log.Result(what, error);
+            log.Result({what}, error);
             undone &= error == ERROR_SUCCESS || IsMissing(error);
         }
         return undone;
@@ -97,12 +98,12 @@ bool CMachineTransaction::UndoStep(const Step& step)
         if (step.bHadPrevious) {
             error = machine.SetValue(key.Get(), path, step.name.c_str(), step.type, step.data.data(),
                                      static_cast<DWORD>(step.data.size()));
-            log.Result(text + L" put back", error);
+            log.Result({text, " put back"}, error);
         } else {
             error = machine.DeleteValue(key.Get(), path, step.name.c_str());
             if (IsMissing(error))
                 return true;
-            log.Result(text + L" deleted", error);
+            log.Result({text, " deleted"}, error);
         }
         return error == ERROR_SUCCESS;
     }
@@ -110,7 +111,7 @@ bool CMachineTransaction::UndoStep(const Step& step)
         const DWORD error = machine.DeleteKeyTree(HKEY_LOCAL_MACHINE, path);
         if (IsMissing(error))
             return true;
-        log.Result(L"Rollback: delete " + KeyText(path), error);
+        log.Result({"Rollback: delete ", KeyText(path)}, error);
         return error == ERROR_SUCCESS;
     }
     case Step::Kind::KeyRemoved: {
@@ -120,7 +121,7 @@ bool CMachineTransaction::UndoStep(const Step& step)
         HKEY made = nullptr;
         const DWORD error = machine.CreateKey(HKEY_LOCAL_MACHINE, path, made);
         key.Reset(error == ERROR_SUCCESS ? made : nullptr);
-        log.Result(L"Rollback: make " + KeyText(path) + L" again", error);
+        log.Result({"Rollback: make ", KeyText(path), " again"}, error);
         return error == ERROR_SUCCESS;
     }
     case Step::Kind::ServiceDown: {
@@ -130,11 +131,11 @@ bool CMachineTransaction::UndoStep(const Step& step)
         wchar_t program[MAX_PATH];
         if (!ComposeText(program, {path, L"\\", kServiceSetupFileName}) || !FileExists(program))
             return true;
-        log.Line(L"Rollback: the service taken down is installed again");
+        log.Line({"Rollback: the service taken down is installed again"});
         return m_service.Install(path);
     }
     case Step::Kind::ServiceUp:
-        log.Line(L"Rollback: the service this run installed is taken down");
+        log.Line({"Rollback: the service this run installed is taken down"});
         return m_service.UndoInstall(path);
     }
     return true;
@@ -160,8 +161,8 @@ bool CMachineTransaction::FinishStep(const Step& step)
         // the system starts next.
         std::wstring pending;
         const DWORD scheduled = DeleteAtNextRestart(m_run.Machine(), leftover, pending);
-        m_run.Log().Line(std::wstring(L"Delete ") + leftover + L": failed, " + CRunLog::ErrorText(error) +
-                         RestartNote(pending, scheduled));
+        m_run.Log().Line(
+            {"Delete ", leftover, ": failed, ", CRunLog::ErrorText(error), RestartNote(pending, scheduled)});
         finished &= scheduled == ERROR_SUCCESS;
         if (scheduled == ERROR_SUCCESS)
             RemoveFoldersAtNextRestart(m_run, pending.c_str(), m_szInstallDir);
@@ -183,7 +184,7 @@ void CMachineTransaction::RemoveEmptyGroupOf(const std::wstring& link)
         return;
     const DWORD error = m_run.Machine().RemoveFolder(group.c_str());
     if (error != ERROR_DIR_NOT_EMPTY)
-        m_run.Log().Result(L"Remove folder " + group, error);
+        m_run.Log().Result({"Remove folder ", group}, error);
 }
 
 bool CMachineTransaction::RollBackSteps(const std::vector<Step>& steps, size_t& undone)
@@ -211,12 +212,12 @@ TransactionResult CMachineTransaction::Commit()
         // be finished by the next one from backups already put back. Every
         // change and every backup stays instead, and the journal as the disk
         // holds it tells the next run whether to finish or to undo.
-        m_run.Log().Result(std::wstring(L"Write journal ") + m_szJournal, committed);
-        m_run.Log().Line(L"Commit not made durable: every change and backup is kept, and the journal stays for the "
-                         L"next run to finish or undo the run");
+        m_run.Log().Result({"Write journal ", m_szJournal}, committed);
+        m_run.Log().Line({"Commit not made durable: every change and backup is kept, and the journal stays for the "
+                          "next run to finish or undo the run"});
         m_bEnded = true;
         m_journal.Reset();
-        result.failure = std::wstring(kJournalFailedBefore) + m_szJournal + kJournalFailedAfter;
+        result.failure = WarningText({kJournalFailedBefore, m_szJournal, kJournalFailedAfter});
         result.bCommitUncertain = true;
         result.bRollbackComplete = false;
         return result;
@@ -233,15 +234,14 @@ TransactionResult CMachineTransaction::Commit()
         std::wstring pending;
         cleaned = DeleteAtNextRestart(m_run.Machine(), m_szJournal, pending) == ERROR_SUCCESS;
         if (cleaned)
-            m_run.Log().Line(std::wstring(L"Delete ") + m_szJournal + L": failed" +
-                             RestartNote(pending, ERROR_SUCCESS));
+            m_run.Log().Line({"Delete ", m_szJournal, ": failed", RestartNote(pending, ERROR_SUCCESS)});
     }
     // A committed journal that stays is finished by the next run.
     if (cleaned)
-        m_run.Log().Line(L"Committed: every change is final");
+        m_run.Log().Line({"Committed: every change is final"});
     else
-        m_run.Log().Line(std::wstring(L"Committed; what could not be cleaned up is named above, and the journal ") +
-                         m_szJournal + L" stays for the next run to finish it");
+        m_run.Log().Line({"Committed; what could not be cleaned up is named above, and the journal ", m_szJournal,
+                          " stays for the next run to finish it"});
     return result;
 }
 
@@ -250,13 +250,12 @@ TransactionResult CMachineTransaction::Rollback()
     m_bEnded = true;
     TransactionResult result;
     result.failure = m_failure;
-    m_run.Log().Line(L"Rollback of " + DecimalText(m_steps.size()) + L" steps");
+    m_run.Log().Line({"Rollback of ", DecimalText(m_steps.size()), " steps"});
     result.bRollbackComplete = RollBackSteps(m_steps, result.nUndone);
     if (result.bRollbackComplete && DeleteJournal())
-        m_run.Log().Line(L"Rollback complete: the machine is as it was before the run");
+        m_run.Log().Line({"Rollback complete: the machine is as it was before the run"});
     else
-        m_run.Log().Line(std::wstring(L"Rollback incomplete: the journal ") + m_szJournal +
-                         L" stays for the next run to finish it");
+        m_run.Log().Line({"Rollback incomplete: the journal ", m_szJournal, " stays for the next run to finish it"});
     m_steps.clear();
     return result;
 }

@@ -46,7 +46,7 @@ Recovery CMachineTransaction::RecoverInterrupted()
     JournalContents contents;
     const JournalReading reading = ReadJournal(m_szJournal, contents);
     if (reading == JournalReading::Unreadable) {
-        m_run.Log().Line(named + L": cannot be read");
+        m_run.Log().Line({named, ": cannot be read"});
         return Recovery::Incomplete;
     }
     // A damaged journal, one of another version or one edited by hand is
@@ -60,12 +60,11 @@ Recovery CMachineTransaction::RecoverInterrupted()
             break;
     }
     if (!contents.refusal.empty()) {
-        m_run.Log().Line(named + L": refused, nothing of it is done and it is kept: " + contents.refusal);
+        m_run.Log().Line({named, ": refused, nothing of it is done and it is kept: ", contents.refusal});
         return Recovery::NotUnderstood;
     }
-    m_run.Log().Line(std::wstring(L"Journal of an interrupted run found: ") + m_szJournal + L" (" +
-                     DecimalText(contents.steps.size()) +
-                     (contents.bCommitted ? L" steps, committed: finishing it)" : L" steps: rolling it back)"));
+    m_run.Log().Line({"Journal of an interrupted run found: ", m_szJournal, " (", DecimalText(contents.steps.size()),
+                      (contents.bCommitted ? " steps, committed: finishing it)" : " steps: rolling it back)")});
     bool done = true;
     if (contents.bCommitted) {
         for (const Step& step : contents.steps)
@@ -75,11 +74,11 @@ Recovery CMachineTransaction::RecoverInterrupted()
         done = RollBackSteps(contents.steps, undone);
     }
     done = done && DeleteJournal();
-    m_run.Log().Line(done ? L"Interrupted run dealt with" : L"Interrupted run could not be dealt with in full");
+    m_run.Log().Line({done ? "Interrupted run dealt with" : "Interrupted run could not be dealt with in full"});
     return done ? Recovery::Done : Recovery::Incomplete;
 }
 
-std::wstring CMachineTransaction::Start(const wchar_t* course, const wchar_t* nothingDone)
+std::wstring CMachineTransaction::Start(const wchar_t* course, const char* nothingDone)
 {
     const Recovery recovered = RecoverInterrupted();
     if (recovered == Recovery::NotUnderstood) {

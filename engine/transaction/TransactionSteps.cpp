@@ -60,14 +60,14 @@ bool ReadValue(HKEY key, const wchar_t* name, DWORD& type, std::vector<BYTE>& da
 bool CMachineTransaction::MakeFolder(const wchar_t* path)
 {
     if (IsFolder(path)) {
-        m_run.Log().Line(std::wstring(L"Make folder ") + path + L": there already");
+        m_run.Log().Line({"Make folder ", path, ": there already"});
         return true;
     }
     Step step{Step::Kind::Folder, path};
     if (!Journal(step, false))
         return false;
     const DWORD error = m_run.Machine().MakeFolder(path);
-    m_run.Log().Result(std::wstring(L"Make folder ") + path, error);
+    m_run.Log().Result({"Make folder ", path}, error);
     return error == ERROR_SUCCESS;
 }
 
@@ -75,12 +75,12 @@ bool CMachineTransaction::PrepareStage(const wchar_t* target, wchar_t (&staged)[
 {
     wchar_t backup[kBesidePathCapacity];
     if (!StagedPaths(target, staged, backup)) {
-        m_run.Log().Line(std::wstring(L"Copy to ") + target + L": failed, the path is longer than 259 characters");
+        m_run.Log().Line({"Copy to ", target, ": failed, the path is longer than 259 characters"});
         return false;
     }
     // A folder in the file's place is not the file's to replace.
     if (IsFolder(target)) {
-        m_run.Log().Line(std::wstring(L"Copy to ") + target + L": failed, a folder has that name");
+        m_run.Log().Line({"Copy to ", target, ": failed, a folder has that name"});
         return false;
     }
     Step step{Step::Kind::File, target};
@@ -91,7 +91,7 @@ bool CMachineTransaction::PrepareStage(const wchar_t* target, wchar_t (&staged)[
     if (PathExists(staged)) {
         const DWORD removed = m_run.Machine().DeleteFile(staged);
         if (removed != ERROR_SUCCESS) {
-            m_run.Log().Result(std::wstring(L"Delete ") + staged, removed);
+            m_run.Log().Result({"Delete ", staged}, removed);
             return false;
         }
     }
@@ -105,7 +105,7 @@ bool CMachineTransaction::StageCopy(const wchar_t* source, const wchar_t* target
     if (!PrepareStage(target, staged))
         return false;
     const DWORD error = m_run.Machine().CopyNewFile(source, staged);
-    m_run.Log().Result(std::wstring(L"Copy ") + source + L" to " + target, error);
+    m_run.Log().Result({"Copy ", source, " to ", target}, error);
     return error == ERROR_SUCCESS;
 }
 
@@ -115,7 +115,7 @@ bool CMachineTransaction::StageBytes(const wchar_t* target, const std::string& b
     if (!PrepareStage(target, staged))
         return false;
     const DWORD error = m_run.Machine().WriteNewFile(staged, bytes);
-    m_run.Log().Result(std::wstring(L"Write ") + target, error);
+    m_run.Log().Result({"Write ", target}, error);
     return error == ERROR_SUCCESS;
 }
 
@@ -132,9 +132,9 @@ bool CMachineTransaction::StageLink(const wchar_t* linkPath, const wchar_t* targ
     if (error == ERROR_SUCCESS)
         error = SaveShellLink(staged, targetPath, arguments, refusal);
     if (!refusal.empty())
-        m_run.Log().Line(step + L": failed, " + refusal);
+        m_run.Log().Line({step, ": failed, ", refusal});
     else
-        m_run.Log().Result(step, error);
+        m_run.Log().Result({step}, error);
     return error == ERROR_SUCCESS;
 }
 
@@ -146,7 +146,7 @@ bool CMachineTransaction::PlaceStaged(std::wstring& failedTarget)
     // once, before the first rename: from here on only the journal tells the
     // next run what to put back.
     if (!targets.empty() && !MakeJournalDurable()) {
-        Fail(std::wstring(kJournalFailedBefore) + m_szJournal + kJournalFailedAfter);
+        Fail({kJournalFailedBefore, m_szJournal, kJournalFailedAfter});
         failedTarget = targets.front();
         return false;
     }
@@ -158,7 +158,7 @@ bool CMachineTransaction::PlaceStaged(std::wstring& failedTarget)
             const DWORD aside = RetryWhileHeld(m_run.Log(), m_changeDeadline, L"Move " + target + L" aside",
                                                [&] { return m_run.Machine().MoveFile(target.c_str(), backup, true); });
             if (aside != ERROR_SUCCESS) {
-                m_run.Log().Result(L"Move " + target + L" aside", aside);
+                m_run.Log().Result({"Move ", target, " aside"}, aside);
                 failedTarget = target;
                 return false;
             }
@@ -166,7 +166,7 @@ bool CMachineTransaction::PlaceStaged(std::wstring& failedTarget)
         const DWORD placed = RetryWhileHeld(m_run.Log(), m_changeDeadline, L"Move " + target + L" into place",
                                             [&] { return m_run.Machine().MoveFile(staged, target.c_str(), false); });
         if (placed != ERROR_SUCCESS) {
-            m_run.Log().Result(L"Move " + target + L" into place", placed);
+            m_run.Log().Result({"Move ", target, " into place"}, placed);
             failedTarget = target;
             return false;
         }
@@ -186,14 +186,14 @@ bool CMachineTransaction::RemoveFiles(const std::vector<std::wstring>& targets, 
     for (const std::wstring& target : targets) {
         const std::wstring step = L"Delete " + target;
         if (!PathExists(target.c_str())) {
-            m_run.Log().Line(step + L": not there");
+            m_run.Log().Line({step, ": not there"});
             continue;
         }
         wchar_t staged[kBesidePathCapacity];
         wchar_t backup[kBesidePathCapacity];
         failedTarget = target;
         if (!StagedPaths(target.c_str(), staged, backup)) {
-            m_run.Log().Line(step + L": failed, the path is longer than 259 characters");
+            m_run.Log().Line({step, ": failed, the path is longer than 259 characters"});
             return false;
         }
         // A file in use could be moved aside but not deleted: the removal is
@@ -202,20 +202,20 @@ bool CMachineTransaction::RemoveFiles(const std::vector<std::wstring>& targets, 
         const DWORD removable = RetryWhileHeld(m_run.Log(), m_changeDeadline, step,
                                                [&] { return ProbeRemovable(target.c_str()); });
         if (removable != ERROR_SUCCESS) {
-            m_run.Log().Result(step, removable);
+            m_run.Log().Result({step}, removable);
             return false;
         }
         Step removal{Step::Kind::File, target};
         removal.bHadPrevious = true;
         if (!Journal(removal, false)) {
-            Fail(std::wstring(kJournalFailedBefore) + m_szJournal + kJournalFailedAfter);
+            Fail({kJournalFailedBefore, m_szJournal, kJournalFailedAfter});
             return false;
         }
         going.push_back(target);
     }
     // Their lines reach the disk once, before the first file moves.
     if (!going.empty() && !MakeJournalDurable()) {
-        Fail(std::wstring(kJournalFailedBefore) + m_szJournal + kJournalFailedAfter);
+        Fail({kJournalFailedBefore, m_szJournal, kJournalFailedAfter});
         failedTarget = going.front();
         return false;
     }
@@ -229,10 +229,10 @@ bool CMachineTransaction::RemoveFiles(const std::vector<std::wstring>& targets, 
                                            [&] { return m_run.Machine().MoveFile(target.c_str(), backup, true); });
         // One already gone (named twice) is what is wanted.
         if (IsMissing(error)) {
-            m_run.Log().Line(step + L": not there");
+            m_run.Log().Line({step, ": not there"});
             continue;
         }
-        m_run.Log().Result(step, error);
+        m_run.Log().Result({step}, error);
         if (error != ERROR_SUCCESS) {
             failedTarget = target;
             return false;
@@ -250,8 +250,7 @@ bool CMachineTransaction::SetValue(HKEY key, const wchar_t* keyPath, const wchar
     if (!Journal(step, step.bHadPrevious))
         return false;
     const DWORD error = m_run.Machine().SetValue(key, keyPath, name, type, data, bytes);
-    m_run.Log().Result(L"Write " + KeyText(keyPath) + L" value " + name + L" = " + ValueText(type, data, bytes),
-                       error);
+    m_run.Log().Result({"Write ", KeyText(keyPath), " value ", name, " = ", ValueText(type, data, bytes)}, error);
     return error == ERROR_SUCCESS;
 }
 
@@ -261,13 +260,13 @@ bool CMachineTransaction::DeleteValue(HKEY key, const wchar_t* keyPath, const wc
     step.bHadPrevious = ReadValue(key, name, step.type, step.data);
     const std::wstring text = L"Delete " + KeyText(keyPath) + L" value " + name;
     if (!step.bHadPrevious) {
-        m_run.Log().Line(text + L": not there");
+        m_run.Log().Line({text, ": not there"});
         return true;
     }
     if (!Journal(step, true))
         return false;
     const DWORD error = m_run.Machine().DeleteValue(key, keyPath, name);
-    m_run.Log().Result(text, error);
+    m_run.Log().Result({text}, error);
     return error == ERROR_SUCCESS;
 }
 
@@ -276,18 +275,18 @@ bool CMachineTransaction::OpenOrCreateKey(const wchar_t* keyPath, win::RegistryK
     const LSTATUS opened =
         ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ | KEY_WRITE, key.Receive());
     if (opened == ERROR_SUCCESS) {
-        m_run.Log().Result(L"Create " + KeyText(keyPath), ERROR_SUCCESS);
+        m_run.Log().Result({"Create ", KeyText(keyPath)}, ERROR_SUCCESS);
         return true;
     }
     if (!IsMissing(static_cast<DWORD>(opened))) {
-        m_run.Log().Result(L"Open " + KeyText(keyPath), static_cast<DWORD>(opened));
+        m_run.Log().Result({"Open ", KeyText(keyPath)}, static_cast<DWORD>(opened));
         return false;
     }
     if (!Journal(Step{Step::Kind::KeyMade, keyPath}, false))
         return false;
     HKEY made = nullptr;
     const DWORD error = m_run.Machine().CreateKey(HKEY_LOCAL_MACHINE, keyPath, made);
-    m_run.Log().Result(L"Create " + KeyText(keyPath), error);
+    m_run.Log().Result({"Create ", KeyText(keyPath)}, error);
     key.Reset(error == ERROR_SUCCESS ? made : nullptr);
     return error == ERROR_SUCCESS;
 }
@@ -298,7 +297,7 @@ bool CMachineTransaction::JournalKeyTree(const std::wstring& keyPath, bool durab
     const LSTATUS opened =
         ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_READ, key.Receive());
     if (opened != ERROR_SUCCESS) {
-        m_run.Log().Result(L"Read " + KeyText(keyPath.c_str()), static_cast<DWORD>(opened));
+        m_run.Log().Result({"Read ", KeyText(keyPath.c_str())}, static_cast<DWORD>(opened));
         return false;
     }
     // The keys below first, then this key's values, then the key itself: the
@@ -311,7 +310,7 @@ bool CMachineTransaction::JournalKeyTree(const std::wstring& keyPath, bool durab
         if (found == ERROR_NO_MORE_ITEMS)
             break;
         if (found != ERROR_SUCCESS) {
-            m_run.Log().Result(L"Read " + KeyText(keyPath.c_str()), static_cast<DWORD>(found));
+            m_run.Log().Result({"Read ", KeyText(keyPath.c_str())}, static_cast<DWORD>(found));
             return false;
         }
         if (!JournalKeyTree(keyPath + L"\\" + child, false))
@@ -326,7 +325,7 @@ bool CMachineTransaction::JournalKeyTree(const std::wstring& keyPath, bool durab
         if (found == ERROR_NO_MORE_ITEMS)
             break;
         if (found != ERROR_SUCCESS) {
-            m_run.Log().Result(L"Read " + KeyText(keyPath.c_str()), static_cast<DWORD>(found));
+            m_run.Log().Result({"Read ", KeyText(keyPath.c_str())}, static_cast<DWORD>(found));
             return false;
         }
         Step step{Step::Kind::Value, keyPath, std::wstring(name.data(), length)};
@@ -342,11 +341,11 @@ bool CMachineTransaction::DeleteKey(const wchar_t* keyPath)
     win::RegistryKey key;
     const LSTATUS opened = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ, key.Receive());
     if (IsMissing(static_cast<DWORD>(opened))) {
-        m_run.Log().Line(L"Delete " + KeyText(keyPath) + L": not there");
+        m_run.Log().Line({"Delete ", KeyText(keyPath), ": not there"});
         return true;
     }
     if (opened != ERROR_SUCCESS) {
-        m_run.Log().Result(L"Delete " + KeyText(keyPath), static_cast<DWORD>(opened));
+        m_run.Log().Result({"Delete ", KeyText(keyPath)}, static_cast<DWORD>(opened));
         return false;
     }
     key.Reset();
@@ -356,7 +355,7 @@ bool CMachineTransaction::DeleteKey(const wchar_t* keyPath)
     if (!JournalKeyTree(keyPath, true))
         return false;
     const DWORD error = m_run.Machine().DeleteKeyTree(HKEY_LOCAL_MACHINE, keyPath);
-    m_run.Log().Result(L"Delete " + KeyText(keyPath), error);
+    m_run.Log().Result({"Delete ", KeyText(keyPath)}, error);
     return error == ERROR_SUCCESS;
 }
 

@@ -54,8 +54,7 @@ void RemoveInstallerPackageRegistration(const CRunState& run)
     const LSTATUS read =
         ::RegQueryValueExW(record.Get(), kRecordValue, nullptr, &type, reinterpret_cast<BYTE*>(code), &bytes);
     if (read != ERROR_SUCCESS || type != REG_SZ || !IsProductCode(code)) {
-        run.Log().Line(std::wstring(L"Windows Installer package record HKLM\\") + recordKey +
-                       L" left alone: it holds no product code");
+        run.Log().Line({"Windows Installer package record HKLM\\", recordKey, " left alone: it holds no product code"});
         return;
     }
     record.Reset();
@@ -65,7 +64,7 @@ void RemoveInstallerPackageRegistration(const CRunState& run)
     wchar_t commandLine[kCommandLineCapacity];
     if (length == 0 || length >= MAX_PATH ||
         !ComposeText(commandLine, {L"\"", systemFolder, L"\\msiexec.exe\" /x ", code, L" /qn"})) {
-        run.Log().Line(std::wstring(L"Windows Installer package ") + code + L" not removed: no msiexec to run");
+        run.Log().Line({"Windows Installer package ", code, " not removed: no msiexec to run"});
         return;
     }
     win::KernelObject process = RunCommandLine(run, commandLine, StartPriority::Normal);
@@ -74,9 +73,9 @@ void RemoveInstallerPackageRegistration(const CRunState& run)
     const DWORD waited = ::WaitForSingleObject(process.Get(), kRemovalWaitMilliseconds);
     DWORD exitCode = 0;
     if (waited != WAIT_OBJECT_0)
-        run.Log().Line(std::wstring(L"msiexec /x ") + code + L": still running, not waited for any longer");
+        run.Log().Line({"msiexec /x ", code, ": still running, not waited for any longer"});
     else if (!::GetExitCodeProcess(process.Get(), &exitCode))
-        run.Log().Line(std::wstring(L"msiexec /x ") + code + L": ended, its exit code cannot be read");
+        run.Log().Line({"msiexec /x ", code, ": ended, its exit code cannot be read"});
     else
-        run.Log().Line(std::wstring(L"msiexec /x ") + code + L": ended with exit code " + DecimalText(exitCode));
+        run.Log().Line({"msiexec /x ", code, ": ended with exit code ", DecimalText(exitCode)});
 }

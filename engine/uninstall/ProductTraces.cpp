@@ -27,7 +27,7 @@ DWORD OpenForReading(const std::wstring& path)
 bool RemoveOwnLink(const CRunState& run, CMachineTransaction& transaction, const std::wstring& linkPath)
 {
     if (!PathExists(linkPath.c_str())) {
-        run.Log().Line(L"Delete " + linkPath + L": not there");
+        run.Log().Line({"Delete ", linkPath, ": not there"});
         return true;
     }
     wchar_t target[MAX_PATH];
@@ -39,21 +39,21 @@ bool RemoveOwnLink(const CRunState& run, CMachineTransaction& transaction, const
     if (!read && IsHeld(held)) {
         // Kept in silence, it would point at nothing once the installation
         // has gone: the uninstall is undone instead, and can be run again.
-        run.Log().Line(L"link " + linkPath + L": still held, its target cannot be read");
-        transaction.Fail(std::wstring(kFileNotRemovedBefore) + linkPath + kFileNotRemovedAfter);
+        run.Log().Line({"link ", linkPath, ": still held, its target cannot be read"});
+        transaction.Fail({kFileNotRemovedBefore, linkPath, kFileNotRemovedAfter});
         return false;
     }
     if (!read) {
-        run.Log().Line(L"link kept, its target cannot be read: " + linkPath);
+        run.Log().Line({"link kept, its target cannot be read: ", linkPath});
         return true;
     }
     if (!IsPathInFolder(target, run.Config().szInstallDir)) {
-        run.Log().Line(L"link kept, it points outside the installation: " + linkPath + L" -> " + target);
+        run.Log().Line({"link kept, it points outside the installation: ", linkPath, " -> ", target});
         return true;
     }
     if (transaction.RemoveFile(linkPath.c_str()))
         return true;
-    transaction.Fail(std::wstring(kFileNotRemovedBefore) + linkPath + kFileNotRemovedAfter);
+    transaction.Fail({kFileNotRemovedBefore, linkPath, kFileNotRemovedAfter});
     return false;
 }
 
@@ -94,7 +94,7 @@ bool RemoveOwnRunValue(const CRunState& run, CMachineTransaction& transaction, c
     win::RegistryKey key;
     if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, runKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, key.Receive()) !=
         ERROR_SUCCESS) {
-        run.Log().Line(step + L": not there");  // no Run key, so no value to remove
+        run.Log().Line({step, ": not there"});  // no Run key, so no value to remove
         return true;
     }
     // Read whole, whatever its length: a command the user lengthened (more
@@ -111,13 +111,13 @@ bool RemoveOwnRunValue(const CRunState& run, CMachineTransaction& transaction, c
                                   &bytes);
     }
     if (IsMissing(static_cast<DWORD>(read))) {
-        run.Log().Line(step + L": not there");  // a value already gone is what is wanted
+        run.Log().Line({step, ": not there"});  // a value already gone is what is wanted
         return true;
     }
     if (read != ERROR_SUCCESS) {
         // Kept unread, it might start a program that is gone at every logon.
-        run.Log().Result(step, static_cast<DWORD>(read));
-        transaction.Fail(kFailRemoveRunValue);
+        run.Log().Result({step}, static_cast<DWORD>(read));
+        transaction.Fail({kFailRemoveRunValue});
         return false;
     }
     command[bytes / sizeof(wchar_t)] = L'\0';
@@ -127,12 +127,12 @@ bool RemoveOwnRunValue(const CRunState& run, CMachineTransaction& transaction, c
               ((type == REG_SZ || type == REG_EXPAND_SZ) && IsCommandOfProgram(command.data(), program.c_str()));
     }
     if (!own) {
-        run.Log().Line(std::wstring(L"Run value kept, it starts another program: ") + valueName);
+        run.Log().Line({"Run value kept, it starts another program: ", valueName});
         return true;
     }
     if (transaction.DeleteValue(key.Get(), runKey, valueName))
         return true;
-    transaction.Fail(kFailRemoveRunValue);
+    transaction.Fail({kFailRemoveRunValue});
     return false;
 }
 
@@ -146,15 +146,15 @@ void RemoveGroupFolders(const CRunState& run, const std::vector<std::wstring>& g
             // What it holds may be only a link of ours that goes at the next
             // restart; the folder goes after it then, and only if empty.
             const bool marked = run.Machine().DeleteFileAtRestart(group.c_str()) == ERROR_SUCCESS;
-            run.Log().Line(L"Remove folder " + group + L": kept, it holds other files" +
-                           (marked ? L"; it goes at the next restart if it is empty then" : L""));
+            run.Log().Line({"Remove folder ", group, ": kept, it holds other files",
+                            (marked ? "; it goes at the next restart if it is empty then" : "")});
         } else if (error != ERROR_SUCCESS && run.Machine().DeleteFileAtRestart(group.c_str()) == ERROR_SUCCESS) {
             // Past the commit nothing runs again to remove it; the system
             // removes a folder marked so at its next start, if it is still empty.
-            run.Log().Line(L"Remove folder " + group + L": failed, " + CRunLog::ErrorText(error) +
-                           L"; it goes at the next restart");
+            run.Log().Line(
+                {"Remove folder ", group, ": failed, ", CRunLog::ErrorText(error), "; it goes at the next restart"});
         } else {
-            run.Log().Result(L"Remove folder " + group, error);
+            run.Log().Result({"Remove folder ", group}, error);
         }
     }
 }

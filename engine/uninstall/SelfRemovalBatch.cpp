@@ -147,7 +147,7 @@ bool StartSelfRemovalScript(CMachineSeam& machine, CRunLog& log, const SelfRemov
     if (systemLength == 0 || systemLength >= MAX_PATH || !ComposeText(interpreter, {systemDir, L"\\cmd.exe"}) ||
         !ComposeScriptCommandLine(interpreter, plan.scriptName, commandLine) ||
         !ComposeText(scriptPath, {plan.scriptFolder.c_str(), L"\\", plan.scriptName.c_str()})) {
-        log.Line(L"Self-removal script not written: the system folder or the script's path cannot be named");
+        log.Line({"Self-removal script not written: the system folder or the script's path cannot be named"});
         return false;
     }
     // The interpreter reads a script in the console's code page, which
@@ -155,13 +155,13 @@ bool StartSelfRemovalScript(CMachineSeam& machine, CRunLog& log, const SelfRemov
     // into the script, every other name is plain.
     std::string script;
     if (!ComposeSelfRemovalScript(plan, LastPart(plan.scriptFolder), systemDir, ::GetOEMCP(), script)) {
-        log.Line(std::wstring(L"Self-removal script not written: the system folder would not reach the command "
-                              L"interpreter unchanged in code page ") +
-                 DecimalText(::GetOEMCP()));
+        log.Line({"Self-removal script not written: the system folder would not reach the command "
+                  "interpreter unchanged in code page ",
+                  DecimalText(::GetOEMCP())});
         return false;
     }
     const DWORD writeError = machine.WriteNewFile(scriptPath, script);
-    log.Result(std::wstring(L"Write self-removal script ") + scriptPath, writeError);
+    log.Result({"Write self-removal script ", scriptPath}, writeError);
     if (writeError != ERROR_SUCCESS)
         return false;
 
@@ -172,7 +172,7 @@ bool StartSelfRemovalScript(CMachineSeam& machine, CRunLog& log, const SelfRemov
         machine.StartHiddenProgram(interpreter, commandLine, plan.scriptFolder.c_str(), started);
     // Nothing waits for the script: it outlives this process.
     const win::KernelObject process(started);
-    log.Result(std::wstring(L"Start self-removal script ") + scriptPath, startError);
+    log.Result({"Start self-removal script ", scriptPath}, startError);
     if (startError == ERROR_SUCCESS)
         return true;
     // A script nothing runs would only be left behind.

@@ -30,7 +30,7 @@ struct SelfRemovalPlan {
 };
 
 // The script's name in a private folder of its own.
-constexpr wchar_t kSelfRemovalScriptName[] = L"QvUninst.bat";
+inline constexpr wchar_t kSelfRemovalScriptName[] = L"QvUninst.bat";
 
 // True when name is a plain name the script may hold as it is: letters,
 // digits, ".", "-" and "_" of ASCII, not "." or "..", and not empty.

@@ -15,7 +15,7 @@ bool CUninstallCourse::RunProcedure()
 bool CUninstallCourse::RemoveUninstaller() const
 {
     if (!m_bProcedureCompleted) {
-        m_run.Log().Line(L"Self-removal script not written: the uninstall did not complete, the uninstaller stays");
+        m_run.Log().Line({"Self-removal script not written: the uninstall did not complete, the uninstaller stays"});
         return true;  // the uninstall's own outcome has been told
     }
     return RemoveOwnUninstaller(m_run, m_bWizard);

@@ -35,13 +35,13 @@ bool RemoveOwnUninstallEntry(const CRunState& run, CMachineTransaction& transact
     win::RegistryKey entry;
     const LSTATUS opened = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, entryKey, 0, KEY_QUERY_VALUE, entry.Receive());
     if (opened == ERROR_FILE_NOT_FOUND) {
-        run.Log().Line(std::wstring(L"Delete HKLM\\") + entryKey + L": not there");
+        run.Log().Line({"Delete HKLM\\", entryKey, ": not there"});
         return true;  // an entry already gone is what is wanted
     }
     wchar_t command[kCommandLineCapacity];
     if (opened != ERROR_SUCCESS || !ReadTextValue(entry.Get(), L"UninstallString", command) ||
         !IsCommandOfProgram(command, uninstallerPath)) {
-        run.Log().Line(std::wstring(L"uninstall entry kept, it does not name this uninstaller: ") + entryKey);
+        run.Log().Line({"uninstall entry kept, it does not name this uninstaller: ", entryKey});
         return true;
     }
     entry.Reset();

@@ -54,7 +54,7 @@ bool RemoveInstalledFiles(const CRunState& run, CMachineTransaction& transaction
     std::wstring failed;
     if (transaction.RemoveFiles(paths, failed))
         return true;
-    transaction.Fail(kFileNotRemovedBefore + failed + kFileNotRemovedAfter);
+    transaction.Fail({kFileNotRemovedBefore, failed, kFileNotRemovedAfter});
     return false;
 }
 
@@ -152,9 +152,9 @@ bool RunUninstall(const CRunState& run)
 
     if (run.Platform().bIsNT6) {
         if (!transaction.NoteServiceDown(installDir))
-            transaction.Fail(std::wstring(kJournalFailedBefore) + journal + kJournalFailedAfter);
+            transaction.Fail({kJournalFailedBefore, journal, kJournalFailedAfter});
         else if (!service.TakeDown(installDir))
-            transaction.Fail(kFailStopService);
+            transaction.Fail({kFailStopService});
     }
     CloseInstalledApplication(config.szAppName, application, run.Log());
 
@@ -164,7 +164,7 @@ bool RunUninstall(const CRunState& run)
     std::vector<std::wstring> groups;
     if (!transaction.Failed() && RemoveInstalledFiles(run, transaction, record, recorded)) {
         if (!RemoveOwnUninstallEntry(run, transaction, uninstaller))
-            transaction.Fail(kFailRemoveUninstallKey);
+            transaction.Fail({kFailRemoveUninstallKey});
         // On NT 6.x the service, not a Run value, starts the application.
         else if (run.Platform().bIsNT6 || RemoveOwnRunValues(run, transaction, record, application))
             RemoveLinks(run, transaction, record, groups);

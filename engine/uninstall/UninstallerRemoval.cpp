@@ -33,9 +33,9 @@ bool DeleteRetrying(CMachineSeam& machine, CRunLog& log, const wchar_t* path, CR
     const DWORD error = RetryWhileHeld(log, deadline, step, [&] { return machine.DeleteFile(path); },
                                        IsHeldOrGoing);
     if (IsMissing(error))
-        log.Line(step + L": not there");
+        log.Line({step, ": not there"});
     else
-        log.Result(step, error);
+        log.Result({step}, error);
     return error == ERROR_SUCCESS || IsMissing(error);
 }
 
@@ -47,7 +47,7 @@ DWORD MoveRetrying(CMachineSeam& machine, CRunLog& log, const wchar_t* from, con
     const std::wstring step = std::wstring(L"Move ") + from + L" to " + to;
     const DWORD error = RetryWhileHeld(log, deadline, step, [&] { return machine.MoveFile(from, to, false); },
                                        IsHeldOrGoing);
-    log.Result(step, error);
+    log.Result({step}, error);
     return error;
 }
 
@@ -92,7 +92,7 @@ void LeaveWorkingFolder(CRunLog& log)
     wchar_t systemDir[MAX_PATH] = {};
     const UINT length = ::GetSystemDirectoryW(systemDir, MAX_PATH);
     if (length == 0 || length >= MAX_PATH || !::SetCurrentDirectoryW(systemDir))
-        log.Result(L"Leave the working folder for the system folder", ::GetLastError());
+        log.Result({"Leave the working folder for the system folder"}, ::GetLastError());
 }
 
 // Has the system delete a file or an empty folder at the next restart.
@@ -100,9 +100,9 @@ void DeleteAtRestart(CMachineSeam& machine, CRunLog& log, const wchar_t* path)
 {
     const DWORD error = machine.DeleteFileAtRestart(path);
     if (error == ERROR_SUCCESS)
-        log.Line(std::wstring(L"Delete ") + path + L": it goes at the next restart");
+        log.Line({"Delete ", path, ": it goes at the next restart"});
     else
-        log.Result(std::wstring(L"Mark ") + path + L" to go at the next restart", error);
+        log.Result({"Mark ", path, " to go at the next restart"}, error);
 }
 
 // What the script would have removed goes at the next restart: the moved
@@ -120,9 +120,9 @@ void LeaveToRestart(const CRunState& run, const SelfRemovalPlan& plan, bool ownF
         DeleteAtRestart(machine, log, (plan.scriptFolder + L"\\" + name).c_str());
     if (ownFolder)
         DeleteAtRestart(machine, log, plan.scriptFolder.c_str());
-    log.Line(L"Self-removal left to the next restart: " + program);
+    log.Line({"Self-removal left to the next restart: ", program});
     if (tellInABox)
-        ShowRunBox(run, kRemovalLeftCaption, (kRemovalLeftBefore + program + kRemovalLeftAfter).c_str(),
+        ShowRunBox(run, kRemovalLeftCaption, WarningText({kRemovalLeftBefore, program, kRemovalLeftAfter}).c_str(),
                    MB_ICONINFORMATION);
 }
 
@@ -213,7 +213,7 @@ bool RemoveOwnUninstaller(const CRunState& run, bool tellInABox)
     }
     if (moved != ERROR_SUCCESS) {
         if (hasIni)
-            log.Result(std::wstring(L"Put back ") + ini, machine.MoveFile(iniAside, ini, false));
+            log.Result({"Put back ", ini}, machine.MoveFile(iniAside, ini, false));
         RemoveEmptyFolder(machine, log, privateDir);
         ShowFailWarning(run, {kUninstallerKeptBefore, uninstaller, kUninstallerKeptAfter});
         return false;

@@ -8,10 +8,10 @@ void ShowRunBox(const CRunState& run, const wchar_t* caption, const wchar_t* tex
 {
     const std::wstring box = std::wstring(L"box \"") + caption + L"\": " + text;
     if (!run.Platform().bWindowStationVisible) {
-        run.Log().Line(L"Not shown, the window station is not visible: " + box);
+        run.Log().Line({"Not shown, the window station is not visible: ", box});
         return;
     }
-    run.Log().Line(L"Shown: " + box);
+    run.Log().Line({"Shown: ", box});
     // The box has only an OK button: there is no answer to look at.
     ::MessageBoxW(nullptr, text, caption, MB_OK | icon);
 }
@@ -21,36 +21,36 @@ void ShowFailWarning(const CRunState& run, const wchar_t* text)
     ShowRunBox(run, kFailCaption, text, MB_ICONWARNING);
 }
 
-std::wstring WarningText(std::initializer_list<const wchar_t*> parts)
+std::wstring WarningText(std::initializer_list<CTextPart> parts)
 {
     std::wstring text;
-    for (const wchar_t* part : parts)
-        text += part;
+    for (const CTextPart& part : parts)
+        part.AppendTo(text);
     return text;
 }
 
-void ShowFailWarning(const CRunState& run, std::initializer_list<const wchar_t*> parts)
+void ShowFailWarning(const CRunState& run, std::initializer_list<CTextPart> parts)
 {
     ShowFailWarning(run, WarningText(parts).c_str());
 }
 
-void ShowRefusedNameWarning(const CRunState& run, const wchar_t* key, const wchar_t* outcome)
+void ShowRefusedNameWarning(const CRunState& run, const wchar_t* key, const char* outcome)
 {
     ShowFailWarning(run, {kRefusedValueBefore, key, kRefusedNameAfter, outcome});
 }
 
-void ShowOverlongValueWarning(const CRunState& run, const wchar_t* key, const wchar_t* outcome)
+void ShowOverlongValueWarning(const CRunState& run, const wchar_t* key, const char* outcome)
 {
     ShowFailWarning(run, {kRefusedValueBefore, key, kOverlongValueAfter, outcome});
 }
 
-void ShowUnreadableIniWarning(const CRunState& run, const wchar_t* outcome)
+void ShowUnreadableIniWarning(const CRunState& run, const char* outcome)
 {
     const std::wstring ini = std::wstring(run.SetupDir()) + kSetupIniFileName;
     ShowFailWarning(run, {kUnreadableIniBefore, ini.c_str(), kUnreadableIniAfter, outcome});
 }
 
-void ShowPathTooLongWarning(const CRunState& run, const std::wstring& path, const wchar_t* outcome)
+void ShowPathTooLongWarning(const CRunState& run, const std::wstring& path, const char* outcome)
 {
     ShowFailWarning(run, {kPathTooLongBefore, path.c_str(), kPathTooLongAfter, outcome});
 }
@@ -64,7 +64,7 @@ void ShowMissingFileWarning(const CRunState& run, const wchar_t* relativePath)
 void ShowLanguageLibraryWarning(const CRunState& run, const wchar_t* path)
 {
     if (path[0] == L'\0')
-        ShowFailWarning(run, kNoLanguageLibrary);
+        ShowFailWarning(run, {kNoLanguageLibrary});
     else
         ShowFailWarning(run, {kLanguageLibraryBefore, path, kLanguageLibraryAfter});
 }

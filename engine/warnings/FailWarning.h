@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/RunState.h"
+#include "core/TextPart.h"
 
 // Every box of the run goes through ShowRunBox. Its text goes into the run's
 // log, then into a box with no owner window and only an OK button, which
@@ -20,23 +21,23 @@ void ShowFailWarning(const CRunState& run, const wchar_t* text);
 // A warning's text: the parts joined in order, fixed texts around the path
 // or name that failed. A text, not a path: it may be as long as its parts
 // make it.
-std::wstring WarningText(std::initializer_list<const wchar_t*> parts);
+std::wstring WarningText(std::initializer_list<CTextPart> parts);
 
 // A warning whose text is the parts joined in order: fixed texts around the
 // path or name that failed.
-void ShowFailWarning(const CRunState& run, std::initializer_list<const wchar_t*> parts);
+void ShowFailWarning(const CRunState& run, std::initializer_list<CTextPart> parts);
 
 // The warning for a setup.ini value that cannot name a file or folder;
 // outcome is the last sentence (what was left untouched).
-void ShowRefusedNameWarning(const CRunState& run, const wchar_t* key, const wchar_t* outcome);
+void ShowRefusedNameWarning(const CRunState& run, const wchar_t* key, const char* outcome);
 
 // The warning for a setup.ini value too long for its field.
-void ShowOverlongValueWarning(const CRunState& run, const wchar_t* key, const wchar_t* outcome);
+void ShowOverlongValueWarning(const CRunState& run, const wchar_t* key, const char* outcome);
 
 // The warning for a setup.ini that is there but cannot be read.
-void ShowUnreadableIniWarning(const CRunState& run, const wchar_t* outcome);
+void ShowUnreadableIniWarning(const CRunState& run, const char* outcome);
 // The warning for a path longer than the 259 characters of a plain path.
-void ShowPathTooLongWarning(const CRunState& run, const std::wstring& path, const wchar_t* outcome);
+void ShowPathTooLongWarning(const CRunState& run, const std::wstring& path, const char* outcome);
 // The warning for a file the install needs that the distribution lacks;
 // relativePath is the file's place in the distribution.
 void ShowMissingFileWarning(const CRunState& run, const wchar_t* relativePath);

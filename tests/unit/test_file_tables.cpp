@@ -2,6 +2,7 @@
 // the uninstall rely on.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <cwchar>
 #include <map>
 #include <set>
@@ -51,7 +52,7 @@ TEST(FileTables, ImageRowsAreDistinctImagesPaths)
     std::set<std::wstring> rows;
     for (const auto& row : ImageFileTable) {
         ASSERT_NE(nullptr, row) << "missing row " << rows.size();
-        const std::wstring path = row;
+        const std::wstring path(row, row + std::strlen(row));
         EXPECT_LE(path.size(), 33u) << path;
         ASSERT_GT(path.size(), kImagesPrefix.size()) << "empty row " << rows.size();
         EXPECT_EQ(kImagesPrefix, path.substr(0, kImagesPrefix.size())) << path;
@@ -67,7 +68,7 @@ TEST(FileTables, ImageFormatsAndCompanions)
     std::map<std::wstring, int> byExtension;
     std::set<std::wstring> stems;
     for (const auto& row : ImageFileTable) {
-        const std::wstring name = std::wstring(row).substr(kImagesPrefix.size());
+        const std::wstring name = std::wstring(row, row + std::strlen(row)).substr(kImagesPrefix.size());
         ++byExtension[Extension(name)];
         stems.insert(Stem(name));
     }
@@ -112,6 +113,6 @@ TEST(FileTables, ImageFormatsAndCompanions)
     EXPECT_TRUE(stems.count(L"logo"));
     int logos = 0;
     for (const auto& row : ImageFileTable)
-        logos += std::wstring(row) == L"Images\\logo.ico" || std::wstring(row) == L"Images\\logo.png";
+        logos += std::strcmp(row, "Images\\logo.ico") == 0 || std::strcmp(row, "Images\\logo.png") == 0;
     EXPECT_EQ(2, logos);
 }

@@ -37,11 +37,11 @@ TEST(RunLog, StampedUtf8LinesOnlyOnceAFileIsOpen)
     const std::wstring path = std::wstring(folder.Dir()) + L"run.log";
     {
         CRunLog log;
-        log.Line(L"before");
+        log.Line({"before"});
         ASSERT_TRUE(log.OpenNew(path.c_str()));
         EXPECT_EQ(path, log.Path());
-        log.Line(L"first");
-        log.Line(L"Caf\u00e9");
+        log.Line({"first"});
+        log.Line({L"Caf\u00e9"});
     }
     const std::string text = ReadAll(path);
     ::DeleteFileW(path.c_str());
@@ -57,15 +57,15 @@ TEST(RunLog, NewFileNeverTakesAnotherRunsLogWhileAppendingKeepsIt)
     {
         CRunLog first;
         ASSERT_TRUE(first.OpenNew(path.c_str()));
-        first.Line(L"one");
+        first.Line({"one"});
     }
     CRunLog second;
     EXPECT_FALSE(second.OpenNew(path.c_str()));
     EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_EXISTS), ::GetLastError());
     EXPECT_TRUE(second.Path().empty());
-    second.Line(L"lost");
+    second.Line({"lost"});
     ASSERT_TRUE(second.OpenAppending(path.c_str()));
-    second.Line(L"two");
+    second.Line({"two"});
     const std::string text = ReadAll(path);
     EXPECT_NE(std::string::npos, text.find("  one\r\n"));
     EXPECT_NE(std::string::npos, text.find("  two\r\n"));
@@ -80,8 +80,8 @@ TEST(RunLog, ResultsCarryTheErrorCodeAndTheSystemsMessageOnOneLine)
     {
         CRunLog log;
         ASSERT_TRUE(log.OpenNew(path.c_str()));
-        log.Result(L"Copy a to b", ERROR_SUCCESS);
-        log.Result(L"Copy c to d", ERROR_ACCESS_DENIED);
+        log.Result({"Copy a to b"}, ERROR_SUCCESS);
+        log.Result({"Copy c to d"}, ERROR_ACCESS_DENIED);
     }
     const std::string text = ReadAll(path);
     ::DeleteFileW(path.c_str());
@@ -136,8 +136,8 @@ TEST(RunLogFile, RunsInTheSameSecondGetFilesOfTheirOwn)
     ::SetEnvironmentVariableW(L"TEMP", temp);
     EXPECT_EQ(0u, first.Path().find(std::wstring(folder.Dir()) + L"Unit Product setup ")) << first.Path();
     EXPECT_NE(first.Path(), second.Path());
-    first.Line(L"first run");
-    second.Line(L"second run");
+    first.Line({"first run"});
+    second.Line({"second run"});
     const std::string firstText = ReadAll(first.Path());
     const std::string secondText = ReadAll(second.Path());
     ::DeleteFileW(first.Path().c_str());
@@ -149,6 +149,6 @@ TEST(RunLogFile, RunsInTheSameSecondGetFilesOfTheirOwn)
     CRunLog given;
     const std::wstring nowhere = std::wstring(folder.Dir()) + L"no such folder\\run.log";
     EXPECT_FALSE(OpenRunLog(given, nowhere.c_str(), L"Unit Product"));
-    given.Line(L"nowhere");
+    given.Line({"nowhere"});
     EXPECT_TRUE(given.Path().empty());
 }
