@@ -78,8 +78,7 @@ void LogRunStart(const CRunState& run, const wchar_t* realModulePath)
     log.Line({"Command line: ", ::GetCommandLineW()});
     const PlatformFacts& platform = run.Platform();
     log.Line({"Windows ", DecimalText(platform.nVersionMajor), ".", DecimalText(platform.nVersionMinor), " build ",
-              DecimalText(platform.nVersionBuild),
-              "; NT 6.x course (service instead of Run value): ",
+              DecimalText(platform.nVersionBuild), "; NT 6.x course (service instead of Run value): ",
               YesNo(platform.bIsNT6), "; WOW64 (32-bit view of 64-bit Windows): ", YesNo(platform.bIsWow64),
               "; visible window station: ", YesNo(platform.bWindowStationVisible)});
     LogConfiguration(run);

@@ -13,6 +13,7 @@
 #include "core/PlatformProbes.h"
 #include "core/RunLogFile.h"
 #include "core/SetupConfig.h"
+#include "core/TextPart.h"
 #include "engine/install/SilentInstall.h"
 #include "engine/warnings/FailWarning.h"
 #include "engine/warnings/WarningTexts.h"
@@ -68,7 +69,7 @@ bool CSetupApp::InitInstance()
 
     if (commandLine.m_bHelp) {
         m_log.Line({"Course: help"});
-        ShowRunBox(*m_run, kHelpCaption, WarningText({kHelpText}).c_str(), MB_ICONINFORMATION);
+        ShowRunBox(*m_run, kHelpCaption, JoinedText({kHelpText}).c_str(), MB_ICONINFORMATION);
         SetExitCode(kExitSuccess);
         return false;
     }

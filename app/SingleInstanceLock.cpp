@@ -8,6 +8,7 @@
 
 #include "core/AdministratorsSecurity.h"
 #include "core/RunningToken.h"
+#include "core/TextPart.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ Maker MakerOf(HANDLE mutex, std::wstring& owner)
 InstanceLockResult TakeMutex(CRunLog& log, const wchar_t* name, SECURITY_ATTRIBUTES& security, bool mayBeSquatted,
                              win::KernelObject& mutex)
 {
-    const std::wstring step = std::wstring(L"Create mutex ") + name;
+    const std::wstring step = JoinedText({"Create mutex ", name});
     mutex.Reset(::CreateMutexW(&security, FALSE, name));
     const DWORD error = ::GetLastError();
     // Two copies started at the same moment both get a handle: the one whose
@@ -87,8 +88,8 @@ InstanceLockResult TakeMutex(CRunLog& log, const wchar_t* name, SECURITY_ATTRIBU
             log.Line({step, ": made by an account that shuts out the Administrators, not by a copy of the setup: "
                             "the run goes on without it"});
         else
-            log.Line({step, ": made by the account ", owner, ", no administrator, not by a copy of the setup: "
-                            "the run goes on without it"});
+            log.Line({step, ": made by the account ", owner,
+                      ", no administrator, not by a copy of the setup: the run goes on without it"});
         return InstanceLockResult::Taken;
     }
     log.Line({step, (error == ERROR_ACCESS_DENIED ? ": another copy of the setup, run by another account, holds it"
@@ -116,8 +117,8 @@ InstanceLockResult CSingleInstanceLock::Take(CRunLog& log)
     const bool privateNamespace = m_namespace.Open(log);
     log.Line(
         {privateNamespace
-             ? L"Single-instance lock: in the Administrators' private namespace, and by the session's and global names"
-             : L"Single-instance lock: by the session's and global names alone, past one no administrator made"});
+             ? "Single-instance lock: in the Administrators' private namespace, and by the session's and global names"
+             : "Single-instance lock: by the session's and global names alone, past one no administrator made"});
     const auto takeSharedName = [&](const wchar_t* name, win::KernelObject& mutex) {
         const InstanceLockResult taken = TakeMutex(log, name, security, true, mutex);
         if (!privateNamespace || taken != InstanceLockResult::Failed)

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "core/TextPart.h"
 #include "win/PointFont.h"
 #include "win/ShellFunctions.h"
 
@@ -295,7 +296,7 @@ void CSkinLabel::OnLButtonDown()
         const std::wstring target = m_strLinkTarget.empty() ? GetText() : m_strLinkTarget;
         OpenLink(L"open", target.c_str());
     } else if (m_nLinkMode == kMailLink) {
-        const std::wstring target = L"mailto:" + GetText();
+        const std::wstring target = JoinedText({"mailto:", GetText()});
         OpenLink(nullptr, target.c_str());
     }
 }

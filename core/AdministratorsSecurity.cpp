@@ -4,10 +4,11 @@
 #include <sddl.h>
 
 #include "core/RunningToken.h"
+#include "core/TextPart.h"
 
 std::wstring AdministratorsOnlySddl(bool ownerAdministrators, const wchar_t* inheritance, const wchar_t* rights)
 {
-    const std::wstring entry = std::wstring(L"(A;") + inheritance + L";" + rights + L";;;";
+    const std::wstring entry = JoinedText({"(A;", inheritance, ";", rights, ";;;"});
     std::wstring sddl = ownerAdministrators ? L"O:BAD:P" : L"D:P";
     sddl += entry + L"SY)" + entry + L"BA)";
     // S-1-3-4, OWNER RIGHTS: what the owner may do beyond this entry is

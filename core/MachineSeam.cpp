@@ -2,14 +2,14 @@
 
 #include "core/FileAttributes.h"
 #include "core/NumberText.h"
-
+#include "core/TextPart.h"
 #include "win/OwnedHandle.h"
 
 namespace {
 
 std::wstring KeyName(HKEY root, const wchar_t* path)
 {
-    return std::wstring(root == HKEY_CURRENT_USER ? L"HKCU\\" : L"HKLM\\") + path;
+    return JoinedText({root == HKEY_CURRENT_USER ? L"HKCU\\" : L"HKLM\\", path});
 }
 
 DWORD ErrorOf(BOOL succeeded)
@@ -111,7 +111,7 @@ DWORD CMachineSeam::MoveFile(const wchar_t* source, const wchar_t* target, bool 
 {
     // A test build's fault stands for the move itself failing, after the
     // target was made replaceable; only an end of the process comes first.
-    const DWORD refused = Enter(MachineOperation::MoveFile, std::wstring(source) + L" -> " + target);
+    const DWORD refused = Enter(MachineOperation::MoveFile, JoinedText({source, " -> ", target}));
     // A read-only target refuses to be replaced: the one it is replaced by
     // brings its own attributes.
     DWORD previous = INVALID_FILE_ATTRIBUTES;
@@ -162,14 +162,14 @@ DWORD CMachineSeam::AppendToFile(HANDLE file, const wchar_t* path, const std::st
 
 DWORD CMachineSeam::FlushFile(HANDLE file, const wchar_t* path)
 {
-    if (const DWORD refused = Enter(MachineOperation::WriteFile, std::wstring(path) + L" (to the disk)"))
+    if (const DWORD refused = Enter(MachineOperation::WriteFile, JoinedText({path, " (to the disk)"})))
         return refused;
     return ErrorOf(::FlushFileBuffers(file));
 }
 
 DWORD CMachineSeam::DeleteFileAtRestart(const wchar_t* path)
 {
-    if (const DWORD refused = Enter(MachineOperation::DeleteFile, std::wstring(path) + L" (at the next restart)"))
+    if (const DWORD refused = Enter(MachineOperation::DeleteFile, JoinedText({path, " (at the next restart)"})))
         return refused;
     return ErrorOf(::MoveFileExW(path, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
 }
@@ -187,14 +187,14 @@ DWORD CMachineSeam::CreateKey(HKEY root, const wchar_t* path, HKEY& key)
 DWORD CMachineSeam::SetValue(HKEY key, const wchar_t* keyPath, const wchar_t* name, DWORD type, const BYTE* data,
                              DWORD bytes)
 {
-    if (const DWORD refused = Enter(MachineOperation::WriteValue, std::wstring(keyPath) + L" value " + name))
+    if (const DWORD refused = Enter(MachineOperation::WriteValue, JoinedText({keyPath, " value ", name})))
         return refused;
     return static_cast<DWORD>(::RegSetValueExW(key, name, 0, type, data, bytes));
 }
 
 DWORD CMachineSeam::DeleteValue(HKEY key, const wchar_t* keyPath, const wchar_t* name)
 {
-    if (const DWORD refused = Enter(MachineOperation::DeleteValue, std::wstring(keyPath) + L" value " + name))
+    if (const DWORD refused = Enter(MachineOperation::DeleteValue, JoinedText({keyPath, " value ", name})))
         return refused;
     return static_cast<DWORD>(::RegDeleteValueW(key, name));
 }

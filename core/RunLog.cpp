@@ -29,38 +29,29 @@ bool CRunLog::Open(const wchar_t* path, DWORD disposition)
 
 void CRunLog::Line(std::initializer_list<CTextPart> parts)
 {
-    if (m_file.IsNull())
-        return;
-    std::string line;
-    for (const CTextPart& part : parts)
-        part.AppendUtf8To(line);
-    Write(line);
+    Write(parts, "");
 }
 
 void CRunLog::Result(std::initializer_list<CTextPart> step, DWORD error)
 {
-    if (m_file.IsNull())
-        return;
-    std::string line;
-    for (const CTextPart& part : step)
-        part.AppendUtf8To(line);
     if (error == ERROR_SUCCESS)
-        line += ": done";
-    else
-    {
-        line += ": failed, ";
-        CTextPart(ErrorText(error)).AppendUtf8To(line);
-    }
-    Write(line);
+        Write(step, ": done");
+    else if (!m_file.IsNull())  // the system's message is not asked for a line that goes nowhere
+        Write(step, L": failed, " + ErrorText(error));
 }
 
-void CRunLog::Write(const std::string& line)
+void CRunLog::Write(std::initializer_list<CTextPart> parts, const CTextPart& ending)
 {
+    if (m_file.IsNull())
+        return;
     SYSTEMTIME now = {};
     ::GetLocalTime(&now);
     std::string text;
-    CTextPart(TimeStamp(now) + L"  ").AppendUtf8To(text);
-    text += line;
+    CTextPart(TimeStamp(now)).AppendUtf8To(text);
+    text += "  ";
+    for (const CTextPart& part : parts)
+        part.AppendUtf8To(text);
+    ending.AppendUtf8To(text);
     text += "\r\n";
     // A line that cannot be written is lost: the log must never stop the run.
     DWORD written = 0;

@@ -46,7 +46,8 @@ public:
 
 private:
     bool Open(const wchar_t* path, DWORD disposition);
-    void Write(const std::string& line);
+    // Appends the time, the parts and the ending as one line.
+    void Write(std::initializer_list<CTextPart> parts, const CTextPart& ending);
 
     win::File m_file;
     std::wstring m_path;

@@ -24,7 +24,7 @@ def image_names(tables_source=FILE_TABLES):
         text = source.read()
     table = text[text.index("ImageFileTable["):]
     table = table[:table.index("};")]
-    return [match.replace("\\\\", "\\") for match in re.findall(r'"(Images\\\\[^"]+)"', table)]
+    return ["Images\\" + name for name in re.findall(r'^\s*"([^"]+)",', table, re.MULTILINE)]
 
 
 def colour_of(name):

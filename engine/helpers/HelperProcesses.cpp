@@ -7,6 +7,7 @@
 #include "core/NumberText.h"
 #include "core/PathIdentity.h"
 #include "core/PathText.h"
+#include "core/TextPart.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ HWND FindApplicationWindow(const wchar_t* appName, const wchar_t* applicationPat
 
 void SendCloseAndPause(CRunLog& log, HWND window, const wchar_t* appName)
 {
-    const std::wstring windowName = std::wstring(L"Application window \"") + appName + L"\"";
+    const std::wstring windowName = JoinedText({"Application window \"", appName, "\""});
     // Whether the window answered in time changes nothing but the log line:
     // an application that hangs is left running, and copies over its files
     // or their deletion may then fail, which the install and the uninstall

@@ -5,6 +5,7 @@
 #include "core/FileOperations.h"
 #include "core/NumberText.h"
 #include "core/PathText.h"
+#include "core/TextPart.h"
 #include "engine/helpers/HelperProcesses.h"
 
 namespace {
@@ -36,7 +37,7 @@ bool CServiceSetup::EarlierRunEnded()
 
 CServiceSetup::RunEnd CServiceSetup::Run(const wchar_t* installDir, const wchar_t* argument)
 {
-    const std::wstring helper = std::wstring(kServiceSetupFileName) + L" " + argument;
+    const std::wstring helper = JoinedText({kServiceSetupFileName, " ", argument});
     if (!EarlierRunEnded()) {
         m_run.Log().Line({helper, ": not started, it would overlap the earlier run"});
         return RunEnd::Failed;

@@ -8,6 +8,7 @@
 #include "core/FileOperations.h"
 #include "core/PathText.h"
 #include "core/PlatformProbes.h"
+#include "core/TextPart.h"
 #include "engine/helpers/HelperProcesses.h"
 #include "engine/install/InstallLinks.h"
 #include "engine/install/InstallRefusals.h"
@@ -39,7 +40,7 @@ struct InstallWork {
 
 std::wstring CopyWarning(const std::wstring& source, const std::wstring& target)
 {
-    return WarningText({kCopyFailedBefore, source.c_str(), kCopyFailedTo, target.c_str(), kCopyFailedAfter});
+    return JoinedText({kCopyFailedBefore, source.c_str(), kCopyFailedTo, target.c_str(), kCopyFailedAfter});
 }
 
 bool ContainsPath(const std::vector<std::wstring>& paths, const std::wstring& path)
@@ -65,7 +66,7 @@ bool StageFiles(const CRunState& run, CMachineTransaction& transaction, const In
         wchar_t target[MAX_PATH];
         if (!ComposeText(source, {run.SetupDir(), file.sourcePath.c_str()}) ||
             !ComposeText(target, {installDir, L"\\", file.relativePath.c_str()})) {
-            const std::wstring named = std::wstring(run.SetupDir()) + file.sourcePath;
+            const std::wstring named = JoinedText({run.SetupDir(), file.sourcePath});
             run.Log().Line({"Copy ", named, ": failed, a path is longer than 259 characters"});
             transaction.Fail({kCopyFailedBefore, named.c_str(), kCopyPathTooLongAfter});
             return false;
@@ -227,7 +228,7 @@ bool StageRecord(const CRunState& run, CMachineTransaction& transaction, Install
     wchar_t uninstallKey[kRegistryKeyCapacity];
     if (ComposeUninstallKey(run.Platform(), config.szAppFolderName, uninstallKey))
         record.keys.push_back(uninstallKey);
-    const std::wstring relative = std::wstring(L"Uninstall\\") + kInstallRecordFileName;
+    const std::wstring relative = JoinedText({"Uninstall\\", kInstallRecordFileName});
     record.files.push_back(relative);
     wchar_t target[MAX_PATH];
     const std::string text = InstallRecordText(record);

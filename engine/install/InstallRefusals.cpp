@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TextPart.h"
 #include "engine/install/DistributionCheck.h"
 #include "engine/places/ConfigurationCheck.h"
 #include "engine/places/InstallationContents.h"
@@ -18,11 +19,11 @@ namespace {
 std::wstring FindOverlongInstalledPath(const CRunState& run)
 {
     const std::wstring installDir = run.Config().szInstallDir;
-    std::vector<std::wstring> relativePaths = {std::wstring(L"Uninstall\\") + kInstallRecordFileName};
+    std::vector<std::wstring> relativePaths = {JoinedText({"Uninstall\\", kInstallRecordFileName})};
     for (const InstalledFile& file : InstallationFiles(run.Config(), run.Platform()))
         relativePaths.push_back(file.relativePath);
     for (const std::wstring& relativePath : relativePaths) {
-        const std::wstring path = installDir + L"\\" + relativePath;
+        const std::wstring path = JoinedText({installDir, "\\", relativePath});
         if (path.size() >= MAX_PATH)
             return path;
     }

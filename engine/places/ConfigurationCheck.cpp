@@ -4,6 +4,7 @@
 
 #include "core/PathIdentity.h"
 #include "core/PathText.h"
+#include "core/TextPart.h"
 #include "engine/places/InstallationContents.h"
 #include "engine/warnings/FailWarning.h"
 
@@ -73,7 +74,7 @@ std::wstring FindNameTakenByApplication(const SetupConfig& config)
     // among them: a name is refused on every Windows or on none.
     PlatformFacts everyFile = {};
     everyFile.bIsNT6 = true;
-    const std::wstring application = std::wstring(config.szInstallDir) + L"\\" + config.szAppFileName;
+    const std::wstring application = JoinedText({config.szInstallDir, "\\", config.szAppFileName});
     std::vector<std::wstring> names = InstallationFolders();
     bool ownRowSeen = false;
     for (const InstalledFile& file : InstallationFiles(config, everyFile)) {
@@ -85,7 +86,7 @@ std::wstring FindNameTakenByApplication(const SetupConfig& config)
         names.push_back(file.relativePath);
     }
     for (const std::wstring& name : names) {
-        if (IsSamePath((std::wstring(config.szInstallDir) + L"\\" + name).c_str(), application.c_str()))
+        if (IsSamePath(JoinedText({config.szInstallDir, "\\", name}).c_str(), application.c_str()))
             return name;
     }
     return std::wstring();

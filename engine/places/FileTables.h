@@ -10,6 +10,8 @@ constexpr size_t kLanguageLibraryCount = 13;
 constexpr size_t kInstalledLanguageLibraryCount = 4;
 extern const wchar_t* const LanguageLibraryTable[kLanguageLibraryCount];
 
-// The managed application's images, each "Images\" and a file name, in ASCII.
+// The managed application's images: the file names, in ASCII, in the folder
+// kImagesFolder.
+inline constexpr wchar_t kImagesFolder[] = L"Images\\";
 constexpr size_t kImageFileCount = 104;
 extern const char* const ImageFileTable[kImageFileCount];

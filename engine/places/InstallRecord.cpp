@@ -5,6 +5,7 @@
 #include "core/NumberText.h"
 #include "core/PathIdentity.h"
 #include "core/PathText.h"
+#include "core/TextPart.h"
 #include "core/Utf8Text.h"
 #include "engine/places/InstallationContents.h"
 #include "engine/places/PlainPath.h"
@@ -19,21 +20,21 @@ constexpr size_t kLargestRecord = 4 * 1024 * 1024;
 
 std::string InstallRecordText(const InstallRecord& record)
 {
-    std::wstring text = std::wstring(kHeader) + L"\r\n";
-    text += L"install folder\t" + record.installDir + L"\r\n";
-    text += L"version\t" + record.version + L"\r\n";
+    std::wstring text = JoinedText({kHeader, "\r\n"});
+    text += JoinedText({"install folder\t", record.installDir, "\r\n"});
+    text += JoinedText({"version\t", record.version, "\r\n"});
     for (const auto& folder : record.folders)
-        text += L"folder\t" + folder + L"\r\n";
+        text += JoinedText({"folder\t", folder, "\r\n"});
     for (const auto& file : record.files)
-        text += L"file\t" + file + L"\r\n";
+        text += JoinedText({"file\t", file, "\r\n"});
     for (const auto& link : record.links)
-        text += L"link\t" + link + L"\r\n";
+        text += JoinedText({"link\t", link, "\r\n"});
     for (const auto& group : record.groups)
-        text += L"group\t" + group + L"\r\n";
+        text += JoinedText({"group\t", group, "\r\n"});
     for (const auto& value : record.values)
-        text += L"value\t" + value.first + L"\t" + value.second + L"\r\n";
+        text += JoinedText({"value\t", value.first, "\t", value.second, "\r\n"});
     for (const auto& key : record.keys)
-        text += L"key\t" + key + L"\r\n";
+        text += JoinedText({"key\t", key, "\r\n"});
     return ToUtf8(text);
 }
 

@@ -1,8 +1,7 @@
 #include "engine/places/InstallationContents.h"
 
-#include <cstring>
-
 #include "core/PathText.h"
+#include "core/TextPart.h"
 #include "engine/helpers/HelperProcesses.h"
 #include "engine/places/FileTables.h"
 
@@ -30,19 +29,18 @@ std::vector<InstalledFile> InstallationFiles(const SetupConfig& config, const Pl
     files.push_back({L"Uninstall\\setup.exe", L"setup.exe", FileNeed::Required});
     files.push_back({L"Uninstall\\setup.ini", kSetupIniFileName, FileNeed::Optional});
     for (size_t row = 0; row < kInstalledLanguageLibraryCount; ++row)
-        files.push_back({std::wstring(kUninstallFolderPrefix) + LanguageLibraryTable[row], LanguageLibraryTable[row],
+        files.push_back({JoinedText({kUninstallFolderPrefix, LanguageLibraryTable[row]}), LanguageLibraryTable[row],
                          FileNeed::Optional});
     files.push_back({kSetupIniFileName, kSetupIniFileName, FileNeed::Optional});
     files.push_back({L"mingwm10.dll", L"Application\\mingwm10.dll", FileNeed::Required});
-    files.push_back({config.szAppFileName, std::wstring(L"Application\\") + config.szAppFileName, FileNeed::Required});
+    files.push_back({config.szAppFileName, JoinedText({"Application\\", config.szAppFileName}), FileNeed::Required});
     for (const char* image : ImageFileTable) {
-        // An ASCII row widens character by character.
-        const std::wstring path(image, image + std::strlen(image));
+        const std::wstring path = JoinedText({kImagesFolder, image});
         files.push_back({path, L"Application\\" + path, FileNeed::Optional});
     }
     if (platform.bIsNT6)
-        files.push_back({kServiceSetupFileName, std::wstring(L"Application\\") + kServiceSetupFileName,
-                         FileNeed::Required});
+        files.push_back(
+            {kServiceSetupFileName, JoinedText({"Application\\", kServiceSetupFileName}), FileNeed::Required});
     files.push_back({kApplicationSettingsFileName, std::wstring(), FileNeed::NotInstalled});
     return files;
 }

@@ -3,6 +3,7 @@
 #include "core/FileOperations.h"
 #include "core/PathIdentity.h"
 #include "core/PathText.h"
+#include "core/TextPart.h"
 #include "engine/places/PlainPath.h"
 #include "engine/places/RegistryKeys.h"
 #include "engine/places/Shortcuts.h"
@@ -102,16 +103,16 @@ std::vector<std::wstring> ProfileDesktops(const PlatformFacts& platform)
     wchar_t folder[MAX_PATH];
     const UINT system = ::GetSystemDirectoryW(folder, MAX_PATH);
     if (system > 0 && system < MAX_PATH)
-        profiles.push_back(std::wstring(folder) + L"\\config\\systemprofile");
+        profiles.push_back(JoinedText({folder, "\\config\\systemprofile"}));
     if (platform.bIsWow64) {
         const UINT wow64 = ::GetSystemWow64DirectoryW(folder, MAX_PATH);
         if (wow64 > 0 && wow64 < MAX_PATH)
-            profiles.push_back(std::wstring(folder) + L"\\config\\systemprofile");
+            profiles.push_back(JoinedText({folder, "\\config\\systemprofile"}));
     }
     const UINT windows = ::GetSystemWindowsDirectoryW(folder, MAX_PATH);
     if (windows > 0 && windows < MAX_PATH) {
-        profiles.push_back(std::wstring(folder) + L"\\ServiceProfiles\\LocalService");
-        profiles.push_back(std::wstring(folder) + L"\\ServiceProfiles\\NetworkService");
+        profiles.push_back(JoinedText({folder, "\\ServiceProfiles\\LocalService"}));
+        profiles.push_back(JoinedText({folder, "\\ServiceProfiles\\NetworkService"}));
     }
     std::vector<std::wstring> desktops;
     for (const std::wstring& profile : profiles) {

@@ -4,6 +4,7 @@
 
 #include "core/FileOperations.h"
 #include "core/PathText.h"
+#include "core/TextPart.h"
 #include "engine/transaction/TransactionInternals.h"
 #include "engine/transaction/TransactionJournal.h"
 #include "engine/warnings/FailWarning.h"
@@ -22,7 +23,7 @@ namespace transaction_internals {
 
 std::wstring KeyText(const wchar_t* keyPath)
 {
-    return std::wstring(L"HKLM\\") + keyPath;
+    return JoinedText({"HKLM\\", keyPath});
 }
 
 bool IsFolder(const wchar_t* path)
@@ -113,7 +114,7 @@ bool CMachineTransaction::StagedPaths(const wchar_t* target, wchar_t (&staged)[k
 void CMachineTransaction::Fail(std::initializer_list<CTextPart> warning)
 {
     if (m_failure.empty())
-        m_failure = WarningText(warning);
+        m_failure = JoinedText(warning);
 }
 
 bool CMachineTransaction::DeleteJournal()

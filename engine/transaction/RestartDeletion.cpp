@@ -5,6 +5,7 @@
 #include "core/PathIdentity.h"
 #include "core/PathText.h"
 #include "core/RandomName.h"
+#include "core/TextPart.h"
 
 DWORD DeleteAtNextRestart(CMachineSeam& machine, const wchar_t* leftover, std::wstring& pending)
 {
@@ -53,5 +54,5 @@ std::wstring RestartNote(const std::wstring& pending, DWORD scheduled)
 {
     if (scheduled != ERROR_SUCCESS)
         return std::wstring();
-    return L"; renamed " + pending + L", it goes at the next restart";
+    return JoinedText({"; renamed ", pending, ", it goes at the next restart"});
 }

@@ -8,6 +8,7 @@
 #include "core/NumberText.h"
 #include "core/PathIdentity.h"
 #include "core/PathText.h"
+#include "core/TextPart.h"
 #include "engine/helpers/HelperProcesses.h"
 #include "engine/helpers/ServiceSetup.h"
 #include "engine/transaction/RestartDeletion.h"
@@ -56,7 +57,7 @@ bool CMachineTransaction::UndoStep(const Step& step)
             return true;  // never staged: a path that did not fit
         bool undone = true;
         if (PathExists(staged)) {
-            const std::wstring what = std::wstring(L"Rollback: delete ") + staged;
+            const std::wstring what = JoinedText({"Rollback: delete ", staged});
             const DWORD error = RetryWhileHeld(log, m_endDeadline, what, [&] { return machine.DeleteFile(staged); });
             log.Result({what}, error);
             undone &= error == ERROR_SUCCESS || IsMissing(error);
@@ -66,7 +67,7 @@ bool CMachineTransaction::UndoStep(const Step& step)
             // runs from the file that upgrade placed: its earlier copy cannot
             // go over it, and is not needed, since the uninstall that follows
             // removes that file in any case.
-            const std::wstring what = std::wstring(L"Rollback: delete ") + backup;
+            const std::wstring what = JoinedText({"Rollback: delete ", backup});
             const DWORD error = RetryWhileHeld(log, m_endDeadline, what, [&] { return machine.DeleteFile(backup); });
             log.Result({what, " (", step.path, " is the running uninstaller, which the uninstall removes)"}, error);
             return undone && (error == ERROR_SUCCESS || IsMissing(error));
@@ -93,7 +94,7 @@ bool CMachineTransaction::UndoStep(const Step& step)
             ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, key.Receive());
         if (opened != ERROR_SUCCESS)
             return !step.bHadPrevious;  // no key, no value: as it was when there was none
-        const std::wstring text = L"Rollback: value " + step.name + L" of " + KeyText(path);
+        const std::wstring text = JoinedText({"Rollback: value ", step.name, " of ", KeyText(path)});
         DWORD error = ERROR_SUCCESS;
         if (step.bHadPrevious) {
             error = machine.SetValue(key.Get(), path, step.name.c_str(), step.type, step.data.data(),
@@ -153,7 +154,7 @@ bool CMachineTransaction::FinishStep(const Step& step)
     for (const wchar_t* leftover : {staged, backup}) {
         if (!PathExists(leftover))
             continue;
-        const DWORD error = RetryWhileHeld(m_run.Log(), m_endDeadline, std::wstring(L"Delete ") + leftover,
+        const DWORD error = RetryWhileHeld(m_run.Log(), m_endDeadline, JoinedText({"Delete ", leftover}),
                                            [&] { return m_run.Machine().DeleteFile(leftover); });
         if (error == ERROR_SUCCESS || IsMissing(error))
             continue;
@@ -217,7 +218,7 @@ TransactionResult CMachineTransaction::Commit()
                           "next run to finish or undo the run"});
         m_bEnded = true;
         m_journal.Reset();
-        result.failure = WarningText({kJournalFailedBefore, m_szJournal, kJournalFailedAfter});
+        result.failure = JoinedText({kJournalFailedBefore, m_szJournal, kJournalFailedAfter});
         result.bCommitUncertain = true;
         result.bRollbackComplete = false;
         return result;

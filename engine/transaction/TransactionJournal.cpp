@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "core/NumberText.h"
+#include "core/TextPart.h"
 #include "core/Utf8Text.h"
 
 namespace {
@@ -177,17 +178,17 @@ bool ParseStep(const std::vector<std::wstring>& fields, Step& step)
 
 std::string JournalHeader(const wchar_t* course)
 {
-    return ToUtf8(std::wstring(kHeader) + L"\t" + kVersion + L"\t" + Escaped(course) + L"\r\n");
+    return ToUtf8(JoinedText({kHeader, "\t", kVersion, "\t", Escaped(course), "\r\n"}));
 }
 
 std::wstring JournalLineText(const Step& step)
 {
-    std::wstring line = std::wstring(KindName(step.kind)) + L"\t" + Escaped(step.path);
+    std::wstring line = JoinedText({KindName(step.kind), "\t", Escaped(step.path)});
     if (step.kind == Step::Kind::File)
         line += step.bHadPrevious ? L"\t1" : L"\t0";
     if (step.kind == Step::Kind::Value) {
         line += L"\t" + Escaped(step.name);
-        line += step.bHadPrevious ? L"\t" + DecimalText(step.type) + L"\t" + Hex(step.data) : L"\tabsent";
+        line += step.bHadPrevious ? JoinedText({"\t", DecimalText(step.type), "\t", Hex(step.data)}) : L"\tabsent";
     }
     return line;
 }
@@ -226,7 +227,7 @@ JournalReading ParseJournal(const std::wstring& text, JournalContents& contents)
         } else {
             // Nothing follows the commit line; any other line is of a kind
             // the setup never writes.
-            contents.refusal = L"line " + DecimalText(number) + L": " + Escaped(line);
+            contents.refusal = JoinedText({"line ", DecimalText(number), ": ", Escaped(line)});
             return JournalReading::NotUnderstood;
         }
     }

@@ -7,6 +7,7 @@
 #include "core/FileOperations.h"
 #include "core/NumberText.h"
 #include "core/PathText.h"
+#include "core/TextPart.h"
 #include "engine/transaction/TransactionJournal.h"
 #include "engine/warnings/FailWarning.h"
 #include "engine/warnings/WarningTexts.h"
@@ -42,7 +43,7 @@ Recovery CMachineTransaction::RecoverInterrupted()
 {
     if (m_szJournal[0] == L'\0' || !PathExists(m_szJournal))
         return Recovery::Done;
-    const std::wstring named = std::wstring(L"Journal of an interrupted run ") + m_szJournal;
+    const std::wstring named = JoinedText({"Journal of an interrupted run ", m_szJournal});
     JournalContents contents;
     const JournalReading reading = ReadJournal(m_szJournal, contents);
     if (reading == JournalReading::Unreadable) {

@@ -9,6 +9,7 @@
 #include "core/HeldFileRetry.h"
 #include "core/NumberText.h"
 #include "core/PathText.h"
+#include "core/TextPart.h"
 #include "engine/places/Shortcuts.h"
 #include "engine/transaction/TransactionInternals.h"
 #include "engine/warnings/WarningTexts.h"
@@ -37,7 +38,7 @@ std::wstring ValueText(DWORD type, const BYTE* data, DWORD bytes)
             text.pop_back();
         return text;
     }
-    return L"(" + DecimalText(bytes) + L" bytes)";
+    return JoinedText({"(", DecimalText(bytes), " bytes)"});
 }
 
 // The value's type and data; false when it is not there.
@@ -124,7 +125,7 @@ bool CMachineTransaction::StageLink(const wchar_t* linkPath, const wchar_t* targ
     wchar_t staged[kBesidePathCapacity];
     if (!PrepareStage(linkPath, staged))
         return false;
-    std::wstring step = std::wstring(L"Write link ") + linkPath + L" to " + targetPath;
+    std::wstring step = JoinedText({"Write link ", linkPath, " to ", targetPath});
     if (arguments != nullptr)
         step += std::wstring(L" ") + arguments;
     DWORD error = m_run.Machine().AdmitLinkSave(staged);
@@ -155,7 +156,7 @@ bool CMachineTransaction::PlaceStaged(std::wstring& failedTarget)
         wchar_t backup[kBesidePathCapacity];
         StagedPaths(target.c_str(), staged, backup);  // fitted when staged
         if (PathExists(target.c_str())) {
-            const DWORD aside = RetryWhileHeld(m_run.Log(), m_changeDeadline, L"Move " + target + L" aside",
+            const DWORD aside = RetryWhileHeld(m_run.Log(), m_changeDeadline, JoinedText({"Move ", target, " aside"}),
                                                [&] { return m_run.Machine().MoveFile(target.c_str(), backup, true); });
             if (aside != ERROR_SUCCESS) {
                 m_run.Log().Result({"Move ", target, " aside"}, aside);
@@ -163,7 +164,7 @@ bool CMachineTransaction::PlaceStaged(std::wstring& failedTarget)
                 return false;
             }
         }
-        const DWORD placed = RetryWhileHeld(m_run.Log(), m_changeDeadline, L"Move " + target + L" into place",
+        const DWORD placed = RetryWhileHeld(m_run.Log(), m_changeDeadline, JoinedText({"Move ", target, " into place"}),
                                             [&] { return m_run.Machine().MoveFile(staged, target.c_str(), false); });
         if (placed != ERROR_SUCCESS) {
             m_run.Log().Result({"Move ", target, " into place"}, placed);
@@ -258,7 +259,7 @@ bool CMachineTransaction::DeleteValue(HKEY key, const wchar_t* keyPath, const wc
 {
     Step step{Step::Kind::Value, keyPath, name};
     step.bHadPrevious = ReadValue(key, name, step.type, step.data);
-    const std::wstring text = L"Delete " + KeyText(keyPath) + L" value " + name;
+    const std::wstring text = JoinedText({"Delete ", KeyText(keyPath), " value ", name});
     if (!step.bHadPrevious) {
         m_run.Log().Line({text, ": not there"});
         return true;

@@ -4,6 +4,7 @@
 #include "core/HeldFileRetry.h"
 #include "core/PathIdentity.h"
 #include "core/PathText.h"
+#include "core/TextPart.h"
 #include "engine/helpers/HelperProcesses.h"
 #include "engine/places/RegistryKeys.h"
 #include "engine/places/Shortcuts.h"
@@ -64,7 +65,7 @@ std::vector<std::wstring> RecordedPrograms(const wchar_t* installDir, const Inst
     for (const std::wstring& file : record.files) {
         if (file.find(L'\\') == std::wstring::npos && file.size() > 4 &&
             EqualsIgnoringAsciiCase(file.c_str() + file.size() - 4, L".exe"))
-            programs.push_back(std::wstring(installDir) + L"\\" + file);
+            programs.push_back(JoinedText({installDir, "\\", file}));
     }
     return programs;
 }
@@ -90,7 +91,7 @@ bool RemoveOwnRunValue(const CRunState& run, CMachineTransaction& transaction, c
     wchar_t runKey[kRegistryKeyCapacity];
     if (!ComposeRunKey(run.Platform(), runKey))
         return true;
-    const std::wstring step = std::wstring(L"Delete HKLM\\") + runKey + L" value " + valueName;
+    const std::wstring step = JoinedText({"Delete HKLM\\", runKey, " value ", valueName});
     win::RegistryKey key;
     if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, runKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, key.Receive()) !=
         ERROR_SUCCESS) {

@@ -6,6 +6,7 @@
 #include "core/FileOperations.h"
 #include "core/NumberText.h"
 #include "core/PathText.h"
+#include "core/TextPart.h"
 #include "win/OwnedHandle.h"
 
 namespace {
@@ -101,7 +102,8 @@ bool ComposeSelfRemovalScript(const SelfRemovalPlan& plan, const std::wstring& o
                 return false;
         }
     }
-    const std::wstring pause = QuotedForScript(std::wstring(systemDir) + L"\\ping.exe") + L" -n 2 127.0.0.1 >nul";
+    const std::wstring pause =
+        JoinedText({QuotedForScript(std::wstring(systemDir) + L"\\ping.exe"), " -n 2 127.0.0.1 >nul"});
     std::wstring text;
     AppendLine(text, {L"@echo off"});
     AppendLine(text, {L"set /a QvUninstPass=0"});

@@ -6,6 +6,7 @@
 #include "core/FileOperations.h"
 #include "core/PathIdentity.h"
 #include "core/PathText.h"
+#include "core/TextPart.h"
 #include "engine/helpers/HelperProcesses.h"
 #include "engine/places/ConfigurationCheck.h"
 #include "engine/places/InstallRecord.h"
@@ -132,7 +133,7 @@ bool RunUninstall(const CRunState& run)
     wchar_t application[MAX_PATH];
     wchar_t uninstaller[MAX_PATH];
     if (!ComposeApplicationPath(config, application)) {
-        ShowPathTooLongWarning(run, std::wstring(installDir) + L"\\" + config.szAppFileName, kNothingRemoved);
+        ShowPathTooLongWarning(run, JoinedText({installDir, "\\", config.szAppFileName}), kNothingRemoved);
         return false;
     }
     if (!RunningProgramPath(uninstaller)) {

@@ -7,6 +7,7 @@
 #include "core/PathText.h"
 #include "core/PrivateFolder.h"
 #include "core/RetryDeadline.h"
+#include "core/TextPart.h"
 #include "engine/places/InstallationContents.h"
 #include "engine/transaction/RestartDeletion.h"
 #include "engine/uninstall/SelfRemovalBatch.h"
@@ -29,7 +30,7 @@ bool IsHeldOrGoing(DWORD error)
 // gone (or was never there).
 bool DeleteRetrying(CMachineSeam& machine, CRunLog& log, const wchar_t* path, CRetryDeadline& deadline)
 {
-    const std::wstring step = std::wstring(L"Delete ") + path;
+    const std::wstring step = JoinedText({"Delete ", path});
     const DWORD error = RetryWhileHeld(log, deadline, step, [&] { return machine.DeleteFile(path); },
                                        IsHeldOrGoing);
     if (IsMissing(error))
@@ -44,7 +45,7 @@ bool DeleteRetrying(CMachineSeam& machine, CRunLog& log, const wchar_t* path, CR
 DWORD MoveRetrying(CMachineSeam& machine, CRunLog& log, const wchar_t* from, const wchar_t* to,
                    CRetryDeadline& deadline)
 {
-    const std::wstring step = std::wstring(L"Move ") + from + L" to " + to;
+    const std::wstring step = JoinedText({"Move ", from, " to ", to});
     const DWORD error = RetryWhileHeld(log, deadline, step, [&] { return machine.MoveFile(from, to, false); },
                                        IsHeldOrGoing);
     log.Result({step}, error);
@@ -67,7 +68,7 @@ bool DeleteSetAsideIni(CMachineSeam& machine, CRunLog& log, const wchar_t* unins
     do {
         wchar_t path[kBesidePathCapacity] = {};
         if (IsPrivateFolderName(found.cFileName, L".ini") &&
-            ComposeBeside(path, uninstallDir, (std::wstring(L"\\") + found.cFileName).c_str()))
+            ComposeBeside(path, uninstallDir, JoinedText({"\\", found.cFileName}).c_str()))
             deleted = DeleteRetrying(machine, log, path, deadline) && deleted;
     } while (::FindNextFileW(search.Get(), &found));
     return deleted;
@@ -114,7 +115,7 @@ void LeaveToRestart(const CRunState& run, const SelfRemovalPlan& plan, bool ownF
 {
     CMachineSeam& machine = run.Machine();
     CRunLog& log = run.Log();
-    const std::wstring program = plan.scriptFolder + L"\\" + plan.programName;
+    const std::wstring program = JoinedText({plan.scriptFolder, "\\", plan.programName});
     DeleteAtRestart(machine, log, program.c_str());
     for (const std::wstring& name : plan.filesAfter)
         DeleteAtRestart(machine, log, (plan.scriptFolder + L"\\" + name).c_str());
@@ -122,7 +123,7 @@ void LeaveToRestart(const CRunState& run, const SelfRemovalPlan& plan, bool ownF
         DeleteAtRestart(machine, log, plan.scriptFolder.c_str());
     log.Line({"Self-removal left to the next restart: ", program});
     if (tellInABox)
-        ShowRunBox(run, kRemovalLeftCaption, WarningText({kRemovalLeftBefore, program, kRemovalLeftAfter}).c_str(),
+        ShowRunBox(run, kRemovalLeftCaption, JoinedText({kRemovalLeftBefore, program, kRemovalLeftAfter}).c_str(),
                    MB_ICONINFORMATION);
 }
 
@@ -181,8 +182,8 @@ bool RemoveOwnUninstaller(const CRunState& run, bool tellInABox)
     const std::wstring privateName = LastPart(privateDir);
     wchar_t iniAside[kBesidePathCapacity] = {};
     wchar_t programAside[kBesidePathCapacity] = {};
-    if (!ComposeBeside(iniAside, uninstallDir, (L"\\" + privateName + L".ini").c_str()) ||
-        !ComposeBeside(programAside, uninstallDir, (L"\\" + privateName + L".exe").c_str())) {
+    if (!ComposeBeside(iniAside, uninstallDir, JoinedText({"\\", privateName, ".ini"}).c_str()) ||
+        !ComposeBeside(programAside, uninstallDir, JoinedText({"\\", privateName, ".exe"}).c_str())) {
         RemoveEmptyFolder(machine, log, privateDir);
         ShowFailWarning(run, {kUninstallerKeptBefore, uninstaller, kUninstallerKeptAfter});
         return false;
@@ -200,7 +201,7 @@ bool RemoveOwnUninstaller(const CRunState& run, bool tellInABox)
     plan.scriptName = kSelfRemovalScriptName;
     plan.programName = kUninstallerFileName;
     bool otherVolume = false;
-    std::wstring programFile = std::wstring(privateDir) + L"\\" + kUninstallerFileName;
+    std::wstring programFile = JoinedText({privateDir, "\\", kUninstallerFileName});
     DWORD moved = MoveRetrying(machine, log, uninstaller, programFile.c_str(), deadline);
     if (moved == ERROR_NOT_SAME_DEVICE) {
         // A rename cannot leave the volume. A fresh name in the Uninstall
@@ -249,7 +250,7 @@ bool RemoveOwnUninstaller(const CRunState& run, bool tellInABox)
     for (const wchar_t* folder : folders) {
         const DWORD error = RemoveEmptyFolder(machine, log, folder);
         if (error != ERROR_SUCCESS && error != ERROR_DIR_NOT_EMPTY)
-            RemoveFoldersAtNextRestart(run, (std::wstring(folder) + L"\\" + privateName).c_str(), installDir);
+            RemoveFoldersAtNextRestart(run, JoinedText({folder, "\\", privateName}).c_str(), installDir);
     }
     const bool started = StartSelfRemovalScript(machine, log, plan);
     // Without the script the moved file and what lies beside it go at the

@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "core/TextPart.h"
 #include "engine/warnings/WarningTexts.h"
 
 void ShowRunBox(const CRunState& run, const wchar_t* caption, const wchar_t* text, UINT icon)
 {
-    const std::wstring box = std::wstring(L"box \"") + caption + L"\": " + text;
+    const std::wstring box = JoinedText({"box \"", caption, "\": ", text});
     if (!run.Platform().bWindowStationVisible) {
         run.Log().Line({"Not shown, the window station is not visible: ", box});
         return;
@@ -21,17 +22,9 @@ void ShowFailWarning(const CRunState& run, const wchar_t* text)
     ShowRunBox(run, kFailCaption, text, MB_ICONWARNING);
 }
 
-std::wstring WarningText(std::initializer_list<CTextPart> parts)
-{
-    std::wstring text;
-    for (const CTextPart& part : parts)
-        part.AppendTo(text);
-    return text;
-}
-
 void ShowFailWarning(const CRunState& run, std::initializer_list<CTextPart> parts)
 {
-    ShowFailWarning(run, WarningText(parts).c_str());
+    ShowFailWarning(run, JoinedText(parts).c_str());
 }
 
 void ShowRefusedNameWarning(const CRunState& run, const wchar_t* key, const char* outcome)
@@ -46,7 +39,7 @@ void ShowOverlongValueWarning(const CRunState& run, const wchar_t* key, const ch
 
 void ShowUnreadableIniWarning(const CRunState& run, const char* outcome)
 {
-    const std::wstring ini = std::wstring(run.SetupDir()) + kSetupIniFileName;
+    const std::wstring ini = JoinedText({run.SetupDir(), kSetupIniFileName});
     ShowFailWarning(run, {kUnreadableIniBefore, ini.c_str(), kUnreadableIniAfter, outcome});
 }
 

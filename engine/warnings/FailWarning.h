@@ -18,11 +18,6 @@ void ShowRunBox(const CRunState& run, const wchar_t* caption, const wchar_t* tex
 // A warning of the run: caption "Fail", the warning icon.
 void ShowFailWarning(const CRunState& run, const wchar_t* text);
 
-// A warning's text: the parts joined in order, fixed texts around the path
-// or name that failed. A text, not a path: it may be as long as its parts
-// make it.
-std::wstring WarningText(std::initializer_list<CTextPart> parts);
-
 // A warning whose text is the parts joined in order: fixed texts around the
 // path or name that failed.
 void ShowFailWarning(const CRunState& run, std::initializer_list<CTextPart> parts);

@@ -3,7 +3,7 @@
 // The fixed English texts of the warning boxes. They are shown before or
 // without the language library (a silent install loads none), so they do not
 // come from its string table. The texts are ASCII, held in single bytes and
-// widened as a box is composed (WarningText); the captions go to the box as
+// widened as a box is composed (JoinedText); the captions go to the box as
 // they are.
 
 inline constexpr wchar_t kFailCaption[] = L"Fail";

@@ -12,8 +12,6 @@
 
 namespace {
 
-const std::wstring kImagesPrefix = L"Images\\";
-
 std::wstring Extension(const std::wstring& name)
 {
     return name.substr(name.rfind(L'.'));
@@ -47,18 +45,17 @@ TEST(FileTables, LanguageLibrariesWithTheInstalledFourFirst)
     EXPECT_STREQ(L"setupPTB.dll", LanguageLibraryTable[kLanguageLibraryCount - 1]);
 }
 
-TEST(FileTables, ImageRowsAreDistinctImagesPaths)
+TEST(FileTables, ImageRowsAreDistinctPlainNamesInTheImagesFolder)
 {
+    EXPECT_STREQ(L"Images\\", kImagesFolder);
     std::set<std::wstring> rows;
     for (const auto& row : ImageFileTable) {
         ASSERT_NE(nullptr, row) << "missing row " << rows.size();
-        const std::wstring path(row, row + std::strlen(row));
-        EXPECT_LE(path.size(), 33u) << path;
-        ASSERT_GT(path.size(), kImagesPrefix.size()) << "empty row " << rows.size();
-        EXPECT_EQ(kImagesPrefix, path.substr(0, kImagesPrefix.size())) << path;
-        const std::wstring name = path.substr(kImagesPrefix.size());
-        EXPECT_EQ(std::wstring::npos, name.find_first_of(L"\\/:*?\"<>| ")) << path;
-        rows.insert(path);
+        const std::wstring name(row, row + std::strlen(row));
+        ASSERT_FALSE(name.empty()) << "empty row " << rows.size();
+        EXPECT_LE((kImagesFolder + name).size(), 33u) << name;
+        EXPECT_EQ(std::wstring::npos, name.find_first_of(L"\\/:*?\"<>| ")) << name;
+        rows.insert(name);
     }
     EXPECT_EQ(kImageFileCount, rows.size());
 }
@@ -68,7 +65,7 @@ TEST(FileTables, ImageFormatsAndCompanions)
     std::map<std::wstring, int> byExtension;
     std::set<std::wstring> stems;
     for (const auto& row : ImageFileTable) {
-        const std::wstring name = std::wstring(row, row + std::strlen(row)).substr(kImagesPrefix.size());
+        const std::wstring name(row, row + std::strlen(row));
         ++byExtension[Extension(name)];
         stems.insert(Stem(name));
     }
@@ -113,6 +110,6 @@ TEST(FileTables, ImageFormatsAndCompanions)
     EXPECT_TRUE(stems.count(L"logo"));
     int logos = 0;
     for (const auto& row : ImageFileTable)
-        logos += std::strcmp(row, "Images\\logo.ico") == 0 || std::strcmp(row, "Images\\logo.png") == 0;
+        logos += std::strcmp(row, "logo.ico") == 0 || std::strcmp(row, "logo.png") == 0;
     EXPECT_EQ(2, logos);
 }
