@@ -385,7 +385,9 @@ def install():
         print(f"wine32: {I386_LOADER} is missing (libc6-i386)", file=sys.stderr)
         return 1
     code = install_tree()
-    if code == 0 and needs_emulator():
+    # The emulator is installed where the kernel runs 32-bit code too: the
+    # emulated path is then still tried, by tools_test_wine32_modes.
+    if code == 0:
         code = install_emulator()
     print("wine32: " + how_it_runs())
     return code

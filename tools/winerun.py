@@ -47,18 +47,26 @@ QUIET_ENV = {
     "WINEARCH": "win64",
 }
 
-# No Mono, no Gecko, no menu entries written into the Linux desktop. The first
-# boot of a template reads them from the environment (it installs Mono and
-# Gecko before any registry of the prefix exists); every later process reads
-# them from the template's registry. A session never sets them in the
-# environment: where the kernel runs 32-bit code natively, a 32-bit program
-# that starts the prefix's desktop with WINEDLLOVERRIDES set cannot start the
-# 64-bit explorer.exe, and no window can then be made.
-DISABLED_DLLS = ("mscoree", "mshtml", "winemenubuilder.exe")
+# No Mono, no Gecko, no menu entries written into the Linux desktop while a
+# template first boots: that boot reads them from the environment (it installs
+# Mono and Gecko before any registry of the prefix exists). Every later
+# process reads Mono and Gecko off from the template's registry. The menu
+# builder is not turned off there, nor in a session's environment: where the
+# kernel runs 32-bit code natively, a 32-bit program that starts the prefix's
+# desktop while winemenubuilder.exe cannot be started mostly fails to start the
+# 64-bit explorer.exe ("wine: failed to start ...explorer.exe"), and no window
+# can then be made (measured with the override and with the file deleted).
+# The template's winemenubuilder.exe is a program that does nothing instead,
+# loaded as a native program (Wine would otherwise load its own builtin in its
+# place): it starts, so the desktop comes up, and it writes no menu entry and
+# no ".desktop" file beside a link on a Windows desktop.
+BOOT_DISABLED_DLLS = ("mscoree", "mshtml", "winemenubuilder.exe")
+DISABLED_DLLS = ("mscoree", "mshtml")
+DO_NOTHING_SOURCE = "int start(void) { return 0; }\n"
 # Written into a template's "ready" mark: a template of another form (one
-# without the overrides in its registry) is not reused.
-TEMPLATE_FORM = "2"
-BOOT_ENV = {"WINEDLLOVERRIDES": ",".join(DISABLED_DLLS) + "=d"}
+# with other overrides in its registry) is not reused.
+TEMPLATE_FORM = "5"
+BOOT_ENV = {"WINEDLLOVERRIDES": ",".join(BOOT_DISABLED_DLLS) + "=d"}
 
 
 class X86Unavailable(RuntimeError):
@@ -140,6 +148,23 @@ def _set_registry(env, values):
     _wait_server(env)
 
 
+def _replace_menu_builder(root, prefix):
+    """Puts a 64-bit program that only ends in place of both views'
+    winemenubuilder.exe (a 32-bit program's shell starts the one of syswow64)."""
+    source = os.path.join(root, "do-nothing.c")
+    program = os.path.join(root, "do-nothing.exe")
+    with open(source, "w") as text:
+        text.write(DO_NOTHING_SOURCE)
+    subprocess.run(["x86_64-w64-mingw32-gcc", "-Os", "-s", "-nostdlib", "-e", "start", "-o", program, source],
+                   check=True)
+    for folder in ("system32", "syswow64"):
+        target = os.path.join(prefix, "drive_c", "windows", folder, "winemenubuilder.exe")
+        if os.path.exists(target):
+            shutil.copyfile(program, target)
+    os.remove(source)
+    os.remove(program)
+
+
 def _build_template(arch, winver):
     """An x86 template is booted with both halves of Wine present: only then
     does C:\\windows\\syswow64 hold the 32-bit system. Windows 7's template
@@ -166,8 +191,10 @@ def _build_template(arch, winver):
         settings = [(r"HKCU\Software\Wine", "Version", WINDOWS_VERSIONS[winver])]
         # An empty override is a disabled library.
         settings += [(r"HKCU\Software\Wine\DllOverrides", name, "") for name in DISABLED_DLLS]
+        settings += [(r"HKCU\Software\Wine\DllOverrides", "winemenubuilder.exe", "native")]
         _set_registry(env, settings)
         _make_folders_real(prefix)
+        _replace_menu_builder(root, prefix)
     with open(os.path.join(root, "ready"), "w") as ready:
         ready.write(TEMPLATE_FORM)
 

@@ -43,7 +43,7 @@ class WizardKeyboardTest(unittest.TestCase):
         run = wizard.Wizard(self.session, command_line or f'"{self.dist}setup.exe"')
         self.addCleanup(run.end)
         view = wizard.snapshot(self.session)
-        self.assertIsNotNone(view, "no wizard window")
+        self.assertIsNotNone(view, f"no wizard window: {run.state()}")
         wizard.keyboard_to_wizard(self.session)
         return run, view
 

@@ -16,5 +16,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
         std::printf("usage: runwait \"command line\"\n");
         return 2;
     }
+    // Under Wine the prefix's desktop is started by the first program that
+    // asks for it, and a 32-bit program started natively often cannot start
+    // the 64-bit explorer.exe: this probe, 64-bit, asks before it starts the
+    // command, wherever there is a display to show a desktop on.
+    if (::GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) != 0)
+        ::GetDesktopWindow();
     return RunAndPrintExitCode(argv[1], nullptr);
 }
