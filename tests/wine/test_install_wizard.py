@@ -37,8 +37,7 @@ class InstallWizardTest(harness.SessionTestCase):
         installation.clear_standin_log(self.session)
         run = wizard.Wizard(self.session, f'"{self.dist}setup.exe"')
         self.addCleanup(run.end)
-        view = wizard.snapshot(self.session)
-        self.assertIsNotNone(view, f"no wizard window: {run.state()}")
+        view = run.first_view(self)
         return run, view
 
     def install_to_finished(self, run, view, repeat=1):

@@ -41,8 +41,7 @@ class UninstallWizardTest(harness.SessionTestCase):
         self.assertTrue(command, "no uninstall entry")
         run = wizard.Wizard(self.session, command)
         self.addCleanup(run.end)
-        view = wizard.snapshot(self.session)
-        self.assertIsNotNone(view, "no wizard window")
+        view = run.first_view(self)
         return run, view
 
     def test_1_cancelled_uninstall_leaves_everything(self):

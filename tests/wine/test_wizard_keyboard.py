@@ -42,8 +42,7 @@ class WizardKeyboardTest(unittest.TestCase):
         installation.clear_standin_log(self.session)
         run = wizard.Wizard(self.session, command_line or f'"{self.dist}setup.exe"')
         self.addCleanup(run.end)
-        view = wizard.snapshot(self.session)
-        self.assertIsNotNone(view, f"no wizard window: {run.state()}")
+        view = run.first_view(self)
         wizard.keyboard_to_wizard(self.session)
         return run, view
 

@@ -29,8 +29,7 @@ class WizardMessagesTest(harness.SessionTestCase):
     def start_wizard(self, dist=None):
         run = wizard.Wizard(self.session, f'"{dist or self.dist}setup.exe"')
         self.addCleanup(run.end)
-        view = wizard.snapshot(self.session)
-        self.assertIsNotNone(view, "no wizard window")
+        view = run.first_view(self)
         return run, view
 
     def post(self, wparam, lparam=0, message=WM_SETUP_PROGRESS):

@@ -181,10 +181,35 @@ class Wizard:
 
     def __init__(self, session, command_line):
         self.session = session
+        self.command_line = command_line
+        self.output = None
+        self.start()
+
+    def start(self):
+        if self.output is not None:
+            self.output.close()
         self.output = tempfile.TemporaryFile(mode="w+")
         self.process = subprocess.Popen(
-            ["wine", harness.testkit("runwait"), command_line], env=session.env,
+            ["wine", harness.testkit("runwait"), self.command_line], env=self.session.env,
             stdout=self.output, stderr=subprocess.DEVNULL)
+
+    def first_view(self, test):
+        """The wizard's first view; the test fails, saying what became of the
+        run, when none appears. A start Wine lost (runwait ended without
+        printing anything, so the command never ran) is made once more, as
+        the probes' are."""
+        view = snapshot(self.session)
+        if view is None and self.lost():
+            self.start()
+            view = snapshot(self.session)
+        test.assertIsNotNone(view, f"no wizard window: {self.state()}")
+        return view
+
+    def lost(self):
+        if self.process.poll() is None:
+            return False
+        self.output.seek(0)
+        return self.output.read() == ""
 
     def end(self):
         """Ends a run a failed test left open, with everything else in its prefix."""
