@@ -195,21 +195,21 @@ class Wizard:
 
     def first_view(self, test):
         """The wizard's first view; the test fails, saying what became of the
-        run, when none appears. A start Wine lost (runwait ended without
-        printing anything, so the command never ran) is made once more, as
-        the probes' are."""
+        run, when none appears. A run that ended before any window is started
+        once more: Wine now and then loses a start (runwait ends printing
+        nothing, so the command never ran), and where 32-bit code runs
+        natively a 32-bit program now and then cannot start the prefix's
+        desktop, so its window cannot be made and it ends with 1603 having
+        changed nothing. A fault of the program itself ends the second run
+        the same way."""
         view = snapshot(self.session)
-        if view is None and self.lost():
+        if view is None and self.process.poll() is not None:
+            first = self.state()
             self.start()
             view = snapshot(self.session)
+            test.assertIsNotNone(view, f"no wizard window: {first}; started again: {self.state()}")
         test.assertIsNotNone(view, f"no wizard window: {self.state()}")
         return view
-
-    def lost(self):
-        if self.process.poll() is None:
-            return False
-        self.output.seek(0)
-        return self.output.read() == ""
 
     def end(self):
         """Ends a run a failed test left open, with everything else in its prefix."""
