@@ -2,18 +2,13 @@
 
 #include <windows.h>
 
+#include "core/TextPart.h"
 #include "win/OwnedHandle.h"
 
 std::string ToUtf8(const std::wstring& text)
 {
-    if (text.empty())
-        return std::string();
-    const int length = static_cast<int>(text.size());
-    const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0)
-        return std::string();
-    std::string encoded(static_cast<size_t>(bytes), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, &encoded[0], bytes, nullptr, nullptr);
+    std::string encoded;
+    CTextPart(text).AppendUtf8To(encoded);
     return encoded;
 }
 
